@@ -1,0 +1,49 @@
+# Thin front over CMake. `make run` and `make test` are the README's two commands.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test screenshots bench soak fuzz sanitize package clean
+
+all: build
+
+deps:
+	@bash scripts/deps.sh
+
+configure:
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Installs what is missing, builds, and starts the program.
+run: deps build
+	@bash scripts/run.sh $(BUILD)
+
+# Installs what is missing, builds, and runs every test.
+test: deps build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# PNG pictures of the windows under Xvfb, into $(BUILD)/screenshots.
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD)
+
+bench: deps build
+	@bash scripts/bench.sh $(BUILD)
+
+# The random soak for as long as asked: make soak MINUTES=30 [SEED=n]
+soak: build
+	@bash scripts/soak.sh $(BUILD) $(MINUTES) $(SEED)
+
+fuzz: deps
+	@bash scripts/fuzz.sh $(SECONDS)
+
+# The whole suite once with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DSILLONET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+package: deps build
+	@cd $(BUILD) && cpack -G DEB
+
+clean:
+	rm -rf $(BUILD) build-asan

@@ -1,0 +1,115 @@
+#include "Cp1252.h"
+
+#include <QStringEncoder>
+
+#include <bitset>
+
+namespace Cp1252 {
+
+namespace {
+
+QStringEncoder makeEncoder()
+{
+    QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+    Q_ASSERT(encoder.isValid());
+    return encoder;
+}
+
+// One bit per BMP code unit, filled once from the codec itself so that the
+// check and the encoding can never disagree.
+struct Table
+{
+    std::bitset<0x10000> holds;
+
+    Table()
+    {
+        // The encoder's error flag stays set once raised, so a shared encoder
+        // only sorts out the substitutes; what it maps is confirmed afresh.
+        QStringEncoder shared = makeEncoder();
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF)
+                continue;
+            const QChar c(static_cast<char16_t>(u));
+            const QByteArray bytes = shared.encode(QStringView(&c, 1));
+            if (bytes.size() != 1 || (bytes.at(0) == '\x1A' && u != 0x1A))
+                continue;
+            if (u < 0x80) {
+                holds.set(u);
+                continue;
+            }
+            QStringEncoder fresh = makeEncoder();
+            const QByteArray confirmed = fresh.encode(QStringView(&c, 1));
+            if (!fresh.hasError() && confirmed.size() == 1)
+                holds.set(u);
+        }
+    }
+};
+
+const Table &table()
+{
+    static const Table t;
+    return t;
+}
+
+} // namespace
+
+bool canEncode(QChar c)
+{
+    return table().holds.test(c.unicode());
+}
+
+bool canEncode(QStringView text)
+{
+    const Table &t = table();
+    for (QChar c : text)
+        if (!t.holds.test(c.unicode()))
+            return false;
+    return true;
+}
+
+QByteArray encode(QStringView text, bool *ok)
+{
+    QStringEncoder encoder = makeEncoder();
+    QByteArray bytes = encoder.encode(text);
+    if (ok)
+        *ok = !encoder.hasError();
+    return bytes;
+}
+
+int codeOf(QChar c)
+{
+    if (!canEncode(c))
+        return -1;
+    if (c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF))
+        return c.unicode();
+    const QByteArray b = encode(QStringView(&c, 1));
+    return static_cast<unsigned char>(b.at(0));
+}
+
+QString keepEncodable(QStringView text, bool *dropped)
+{
+    const Table &t = table();
+    QString out;
+    out.reserve(text.size());
+    bool any = false;
+    for (QChar c : text) {
+        if (t.holds.test(c.unicode()))
+            out.append(c);
+        else
+            any = true;
+    }
+    if (dropped)
+        *dropped = any;
+    return out;
+}
+
+QStringView firstLine(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return text.first(i);
+    }
+    return text;
+}
+
+} // namespace Cp1252

@@ -1,0 +1,3 @@
+qt_add_library(sillonet_alignedit STATIC)
+target_include_directories(sillonet_alignedit PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(sillonet_alignedit PUBLIC Qt6::Widgets sillonet_common)

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need.
+# Checks first and installs only what is missing, so a second run is quick.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools
+  libchm-dev fp-utils
+  # run
+  qt6-qpa-plugins qt6-translations-l10n libqt6svg6 fonts-wine fonts-dejavu-core locales
+  # test and look
+  xvfb xauth openbox x11-utils xdotool imagemagick poppler-utils
+  cups-daemon cups-client e2fsprogs libclang-rt-14-dev clang
+  dpkg-dev fakeroot lintian desktop-file-utils appstream
+  at-spi2-core python3-pyatspi dbus-x11 time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "deps: about to install: ${missing[*]}"
+  as_root apt-get update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+else
+  echo "deps: every package is already installed"
+fi
+
+# French system messages (strerror) need the French locale generated.
+if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+  echo "deps: generating the fr_FR.UTF-8 locale"
+  as_root sed -i 's/^# *\(fr_FR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  as_root locale-gen
+fi

@@ -1,0 +1,93 @@
+#include "Cp1252.h"
+#include "ErrorBox.h"
+
+#include <QTest>
+
+class TestCommon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encoding_data();
+    void encoding();
+    void keepEncodable();
+    void firstLine_data();
+    void firstLine();
+    void decorate_data();
+    void decorate();
+};
+
+void TestCommon::encoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("ascii") << QString("01. Intro.mp3\r\n") << QByteArray("01. Intro.mp3\r\n") << true;
+    QTest::newRow("latin") << QString::fromUtf8("Café") << QByteArray("Caf\xE9") << true;
+    QTest::newRow("euro, oe") << QString::fromUtf8("€œŸ") << QByteArray("\x80\x9C\x9F") << true;
+    QTest::newRow("cyrillic") << QString::fromUtf8("Жa") << QByteArray() << false;
+    QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x8E\xB5") << QByteArray() << false;
+}
+
+void TestCommon::encoding()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, holds);
+    QCOMPARE(Cp1252::canEncode(QStringView(text)), holds);
+    bool ok = false;
+    const QByteArray encoded = Cp1252::encode(text, &ok);
+    QCOMPARE(ok, holds);
+    if (holds)
+        QCOMPARE(encoded, bytes);
+}
+
+void TestCommon::keepEncodable()
+{
+    bool dropped = false;
+    QCOMPARE(Cp1252::keepEncodable(QString::fromUtf8("aЖb€\xF0\x9F\x8E\xB5"), &dropped),
+             QString::fromUtf8("ab€"));
+    QVERIFY(dropped);
+    QCOMPARE(Cp1252::keepEncodable(u"abc", &dropped), QString("abc"));
+    QVERIFY(!dropped);
+}
+
+void TestCommon::firstLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("none") << "abc" << "abc";
+    QTest::newRow("crlf") << "ab\r\ncd" << "ab";
+    QTest::newRow("lf") << "ab\ncd" << "ab";
+    QTest::newRow("cr") << "ab\rcd" << "ab";
+    QTest::newRow("leading") << "\nab" << "";
+}
+
+void TestCommon::firstLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    QCOMPARE(Cp1252::firstLine(text).toString(), line);
+}
+
+void TestCommon::decorate_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Erreur d'écriture dans le flux" << "Erreur d'écriture dans le flux.";
+    QTest::newRow("full stop") << "Fin." << "Fin.";
+    QTest::newRow("quote") << "'' n'est pas" << "'' n'est pas.";
+    QTest::newRow("code 46 and below") << "abc-" << "abc-";
+    QTest::newRow("slash 47") << "a/" << "a/.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestCommon::decorate()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBox::decorate(message), shown);
+}
+
+QTEST_MAIN(TestCommon)
+#include "tst_common.moc"
