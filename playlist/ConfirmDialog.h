@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QFlags>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The program's questions: a beep, then a modal box captioned "Confirmation"
+// with the question icon and French buttons in a fixed order.
+class ConfirmDialog
+{
+    Q_DECLARE_TR_FUNCTIONS(ConfirmDialog)
+
+public:
+    enum class Answer
+    {
+        Oui,
+        Non,
+        Ok,
+        Annuler
+    };
+    enum class Button
+    {
+        Oui = 0x1,
+        Non = 0x2,
+        Ok = 0x4,
+        Annuler = 0x8
+    };
+    Q_DECLARE_FLAGS(Buttons, Button)
+
+    // Asks and waits. Lines in message break at CR LF. Escape and the close box
+    // answer Annuler.
+    static Answer ask(QWidget *parent, const QString &message, Buttons buttons);
+
+    // Tests answer in place of the user: the hook gets the question (after the
+    // beep) and no box is shown. An empty function brings the box back.
+    using Hook = std::function<Answer(const QString &message, Buttons buttons)>;
+    static void setHook(Hook hook);
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ConfirmDialog::Buttons)

@@ -1,0 +1,81 @@
+#include "SaveDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+SaveDialog::Hook &hook()
+{
+    static SaveDialog::Hook h;
+    return h;
+}
+
+// The extension a bare name gets, by type (index from 0).
+QString suffixOf(int index)
+{
+    return index == 1 ? QStringLiteral("txt") : QStringLiteral("m3u");
+}
+
+} // namespace
+
+QStringList SaveDialog::nameFilters()
+{
+    return {tr("Fichier PlayList (.m3u) (*.m3u)"), tr("Fichier Texte (.txt) (*.txt)")};
+}
+
+void SaveDialog::setHook(Hook h)
+{
+    hook() = std::move(h);
+}
+
+bool SaveDialog::execute(QWidget *parent)
+{
+    if (hook()) {
+        const std::optional<QString> chosen = hook()(m_fileName, m_filterIndex);
+        if (!chosen)
+            return false;
+        m_fileName = *chosen;
+        return true;
+    }
+
+    QFileDialog dialog(parent, tr("Sauver la Playlist..."));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+                      QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+
+    const QStringList filters = nameFilters();
+    int index = qBound(0, m_filterIndex - 1, int(filters.size()) - 1);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.at(index));
+    dialog.setDefaultSuffix(suffixOf(index));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &index, &filters](const QString &filter) {
+                         const qsizetype selected = filters.indexOf(filter);
+                         if (selected < 0)
+                             return;
+                         index = int(selected);
+                         dialog.setDefaultSuffix(suffixOf(index));
+                     });
+
+    const QFileInfo proposed(m_fileName);
+    if (m_fileName.isEmpty()) {
+        dialog.setDirectory(QDir::currentPath());
+    } else {
+        dialog.setDirectory(proposed.absolutePath());
+        dialog.selectFile(proposed.fileName());
+    }
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    m_fileName = chosen.first();
+    m_filterIndex = index + 1;
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The save dialog the main window keeps for its life: Qt's own file dialog, so
+// that it looks and speaks the same (French) everywhere. It proposes a name,
+// completes a bare name with the selected type's extension and remembers the
+// type of the last confirmed save.
+class SaveDialog
+{
+    Q_DECLARE_TR_FUNCTIONS(SaveDialog)
+
+public:
+    // The file types, in their order; the first is selected until a save is
+    // confirmed with another.
+    static QStringList nameFilters();
+
+    // The proposed name: a full path opens its folder with its name in the name
+    // field; an empty one opens the current folder with an empty name.
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    // After a confirmed dialog, the full path chosen.
+    QString fileName() const { return m_fileName; }
+
+    // The selected type, 1 for the playlist, 2 for plain text.
+    int filterIndex() const { return m_filterIndex; }
+
+    // Shows the dialog, modal, and returns whether the user confirmed it.
+    bool execute(QWidget *parent);
+
+    // Tests answer in place of the user: the hook gets the proposed name and the
+    // selected type, and returns the chosen path or nothing for a cancel.
+    using Hook = std::function<std::optional<QString>(const QString &proposed, int filterIndex)>;
+    static void setHook(Hook hook);
+
+private:
+    QString m_fileName;
+    int m_filterIndex = 1;
+};
