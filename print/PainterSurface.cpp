@@ -1,0 +1,131 @@
+#include "PainterSurface.h"
+
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QScreen>
+
+#ifdef SILLONET_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
+namespace {
+
+constexpr qreal kPointsPerInch = 72.0;
+constexpr qreal kDefaultScreenDpi = 96.0;
+
+qreal screenDpi()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->logicalDotsPerInchY();
+    return kDefaultScreenDpi;
+}
+
+// Qt hands a job to CUPS only when the painter ends and drops the answer, so a
+// queue that refuses the job (stopped accepting, or gone) would fail in silence.
+// The spooler's verdict on that last request is still there to read.
+bool spoolerRefusedLastJob(const QPrinter &printer)
+{
+#ifdef SILLONET_HAVE_CUPS
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        return false;
+    return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+#else
+    Q_UNUSED(printer);
+    return false;
+#endif
+}
+
+} // namespace
+
+PainterSurface::PainterSurface(QPrinter &printer) : m_printer(printer) {}
+
+PainterSurface::~PainterSurface()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool PainterSurface::beginJob()
+{
+    m_printer.setFullPage(false);
+    m_printer.setDocName(QString());
+    if (!m_painter.begin(&m_printer))
+        return false;
+    m_metrics.emplace(m_painter.fontMetrics());
+    return true;
+}
+
+bool PainterSurface::endJob()
+{
+    if (!m_painter.isActive())
+        return false;
+    const bool ended = m_painter.end();
+    m_metrics.reset();
+    const QPrinter::PrinterState state = m_printer.printerState();
+    if (!ended || state == QPrinter::Error || state == QPrinter::Aborted)
+        return false;
+    return !spoolerRefusedLastJob(m_printer);
+}
+
+void PainterSurface::newPage()
+{
+    m_printer.newPage();
+}
+
+int PainterSurface::printableWidth() const
+{
+    return qRound(m_printer.pageRect(QPrinter::DevicePixel).width());
+}
+
+int PainterSurface::printableHeight() const
+{
+    return qRound(m_printer.pageRect(QPrinter::DevicePixel).height());
+}
+
+QSize PainterSurface::textSize(const QString &run) const
+{
+    return {m_metrics->horizontalAdvance(run), m_metrics->height()};
+}
+
+void PainterSurface::drawText(int x, int y, const QString &run)
+{
+    m_painter.drawText(x, y + m_metrics->ascent(), run);
+}
+
+int PainterSurface::characterHeight() const
+{
+    return m_metrics->height();
+}
+
+int PainterSurface::averageCharWidth() const
+{
+    return averageCharWidth(*m_metrics);
+}
+
+void PainterSurface::setFont(const QFont &listFont, const QColor &colour)
+{
+    const int points = wholePoints(listFont, screenDpi());
+    QFont font(listFont);
+    font.setPixelSize(qMax(1, qRound(points * m_printer.logicalDpiY() / kPointsPerInch)));
+    m_painter.setFont(font);
+    m_painter.setPen(colour);
+    m_metrics.emplace(m_painter.fontMetrics());
+}
+
+int PainterSurface::wholePoints(const QFont &font, qreal dpi)
+{
+    if (font.pointSizeF() > 0)
+        return qRound(font.pointSizeF());
+    return qRound(font.pixelSize() * kPointsPerInch / (dpi > 0 ? dpi : kDefaultScreenDpi));
+}
+
+int PainterSurface::averageCharWidth(const QFontMetrics &metrics)
+{
+    // The width of a lower-case x, as the classic definition has it; the mean
+    // of the Latin letters where a face has no usable x.
+    const int x = metrics.horizontalAdvance(QLatin1Char('x'));
+    if (x > 0 && x < metrics.height() * 2)
+        return x;
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return qMax(1, qRound(metrics.horizontalAdvance(letters) / qreal(letters.size())));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "PrintSurface.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <optional>
+
+class QPrinter;
+
+// The printer text device's page on a real printer: a painter on a QPrinter,
+// in the printer's own dots, with the origin at the printable area's top-left.
+class PainterSurface final : public PrintSurface
+{
+public:
+    explicit PainterSurface(QPrinter &printer);
+    ~PainterSurface() override;
+
+    bool beginJob() override;
+    bool endJob() override;
+    void newPage() override;
+    int printableWidth() const override;
+    int printableHeight() const override;
+    QSize textSize(const QString &run) const override;
+    void drawText(int x, int y, const QString &run) override;
+    int characterHeight() const override;
+    int averageCharWidth() const override;
+
+    // Takes the list's face and style at its size in whole points, in the
+    // printer's resolution. Only while the job is open.
+    void setFont(const QFont &listFont, const QColor &colour);
+    QFont font() const { return m_painter.font(); }
+
+    // Whole points of a font that may be given in screen pixels.
+    static int wholePoints(const QFont &font, qreal screenDpi);
+    // The average width of a character as the layout expects it; Qt's own
+    // figure is unusable for some old faces.
+    static int averageCharWidth(const QFontMetrics &metrics);
+
+private:
+    QPrinter &m_printer;
+    QPainter m_painter;
+    std::optional<QFontMetrics> m_metrics;
+};
