@@ -1,0 +1,303 @@
+#include "AppError.h"
+#include "PlaylistWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Runs a system tool; returns its error output, empty on success.
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1))
+        return program + QStringLiteral(" did not run");
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString error = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        return error.isEmpty() ? program + QStringLiteral(" failed") : error;
+    }
+    return {};
+}
+
+// Undoes a chattr +i or a mount when the test ends, also when a check fails.
+class Undo
+{
+public:
+    Undo(QString program, QStringList arguments)
+        : m_program(std::move(program)), m_arguments(std::move(arguments))
+    {
+    }
+    Undo(const Undo &) = delete;
+    Undo &operator=(const Undo &) = delete;
+    ~Undo()
+    {
+        if (!m_program.isEmpty())
+            run(m_program, m_arguments);
+    }
+
+private:
+    QString m_program;
+    QStringList m_arguments;
+};
+
+QString createMessage(const QString &path, const char *reason)
+{
+    return QStringLiteral("Impossible de créer le fichier \"%1\". %2")
+        .arg(path, QString::fromUtf8(reason));
+}
+
+const QByteArray earlier("01. Ancienne.mp3\r\n");
+
+} // namespace
+
+class TestPlaylistWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void bytes_data();
+    void bytes();
+    void writesTheListAsItsBytes();
+    void replacesAnExistingFile();
+    void symlinkKeepsPointingAtTheFile();
+    void refusesWhatCannotBeCreated_data();
+    void refusesWhatCannotBeCreated();
+    void failsWithoutTouchingTheEarlierFile_data();
+    void failsWithoutTouchingTheEarlierFile();
+
+private:
+    QStringList entries(const QString &dir) const
+    {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                   QDir::NoDotAndDotDot);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestPlaylistWriter::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestPlaylistWriter::bytes_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("three tracks") << QString::fromUtf8(
+                                         "01. Ouverture.mp3\r\n02. Café.mp3\r\n03. Finale.mp3\r\n")
+                                  << QByteArray::fromHex("30312E204F75766572747572652E6D70330D0A"
+                                                         "30322E20436166E92E6D70330D0A"
+                                                         "30332E2046696E616C652E6D70330D0A");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("no final break")
+        << QStringLiteral("01. Un.wav\r\n02. Deux.wav") << QByteArray("01. Un.wav\r\n02. Deux.wav");
+    QTest::newRow("euro, oe") << QString::fromUtf8("01. 5 € pour Œdipe et sœur.wma\r\n")
+                              << QByteArray("01. 5 \x80 pour \x8C"
+                                            "dipe et s\x9C"
+                                            "ur.wma\r\n");
+}
+
+void TestPlaylistWriter::bytes()
+{
+    QFETCH(QString, list);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(PlaylistWriter::bytes(list), bytes);
+    if (QTest::currentDataTag() == QLatin1String("three tracks"))
+        QCOMPARE(bytes.size(), 49);
+}
+
+void TestPlaylistWriter::writesTheListAsItsBytes()
+{
+    const mode_t mask = ::umask(027);
+    const QString path = m_dir->filePath(QStringLiteral("Café.m3u"));
+    PlaylistWriter::write(path, QString::fromUtf8("01. Ouverture.mp3\r\n02. Café.mp3\r\n"));
+    ::umask(mask);
+    QCOMPARE(readAll(path), QByteArray("01. Ouverture.mp3\r\n02. Caf\xE9.mp3\r\n"));
+    QCOMPARE(modeOf(path), mode_t(0640));
+
+    const QString empty = m_dir->filePath(QStringLiteral("vide.txt"));
+    PlaylistWriter::write(empty, QString());
+    QCOMPARE(readAll(empty), QByteArray());
+    QCOMPARE(entries(m_dir->path()), QStringList({QStringLiteral("Café.m3u"), "vide.txt"}));
+}
+
+void TestPlaylistWriter::replacesAnExistingFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("liste.m3u"));
+    writeRaw(path, QByteArray(4096, 'z'));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    PlaylistWriter::write(path, QStringLiteral("01. Seul.mp3\r\n"));
+    QCOMPARE(readAll(path), QByteArray("01. Seul.mp3\r\n"));
+    QCOMPARE(modeOf(path), mode_t(0604));
+    QCOMPARE(entries(m_dir->path()), QStringList{QStringLiteral("liste.m3u")});
+}
+
+void TestPlaylistWriter::symlinkKeepsPointingAtTheFile()
+{
+    const QString target = m_dir->filePath(QStringLiteral("vraie.m3u"));
+    const QString link = m_dir->filePath(QStringLiteral("lien.m3u"));
+    writeRaw(target, earlier);
+    QVERIFY(QFile::link(target, link));
+    PlaylistWriter::write(link, QStringLiteral("01. Neuve.mp3\r\n"));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(readAll(target), QByteArray("01. Neuve.mp3\r\n"));
+}
+
+void TestPlaylistWriter::refusesWhatCannotBeCreated_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "absent/liste.m3u"
+                                    << "Aucun fichier ou dossier de ce type";
+    QTest::newRow("through a file") << "fichier/liste.m3u"
+                                    << "N'est pas un dossier";
+    QTest::newRow("a folder") << "dossier"
+                              << "est un dossier";
+    QTest::newRow("a device") << "/dev/null"
+                              << "Opération non supportée";
+}
+
+void TestPlaylistWriter::refusesWhatCannotBeCreated()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    writeRaw(m_dir->filePath(QStringLiteral("fichier")), earlier);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dossier")));
+    const QString path = name.startsWith('/') ? name : m_dir->filePath(name);
+    const QStringList before = entries(m_dir->path());
+
+    try {
+        PlaylistWriter::write(path, QStringLiteral("01. Titre.mp3\r\n"));
+        QFAIL("no error");
+    } catch (const EFCreateError &error) {
+        QCOMPARE(error.message(), createMessage(path, reason.toUtf8().constData()));
+    }
+    QCOMPARE(entries(m_dir->path()), before);
+    QCOMPARE(readAll(m_dir->filePath(QStringLiteral("fichier"))), earlier);
+    QVERIFY(entries(m_dir->filePath(QStringLiteral("dossier"))).isEmpty());
+}
+
+enum class Trap
+{
+    ImmutableFile,
+    ImmutableFolder,
+    ReadOnlyMount,
+    ReadOnlyMountNewFile,
+    FullDisk
+};
+Q_DECLARE_METATYPE(Trap)
+
+void TestPlaylistWriter::failsWithoutTouchingTheEarlierFile_data()
+{
+    QTest::addColumn<Trap>("trap");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("chattr +i file") << Trap::ImmutableFile << "Opération non permise";
+    QTest::newRow("chattr +i folder") << Trap::ImmutableFolder << "Opération non permise";
+    QTest::newRow("read-only mount")
+        << Trap::ReadOnlyMount << "Système de fichiers accessible en lecture seulement";
+    QTest::newRow("read-only mount, new file")
+        << Trap::ReadOnlyMountNewFile << "Système de fichiers accessible en lecture seulement";
+    QTest::newRow("full disk") << Trap::FullDisk << QString();
+}
+
+void TestPlaylistWriter::failsWithoutTouchingTheEarlierFile()
+{
+    QFETCH(Trap, trap);
+    QFETCH(QString, reason);
+    if (::geteuid() != 0)
+        QSKIP("chattr and mount need root");
+
+    const QString folder = m_dir->filePath(QStringLiteral("dossier"));
+    const QString mountPoint = m_dir->filePath(QStringLiteral("montage"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dossier")));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("montage")));
+    QString folderSeen = folder;
+    QString error;
+    std::unique_ptr<Undo> undoMount;
+    std::unique_ptr<Undo> undoAttribute;
+
+    switch (trap) {
+    case Trap::ImmutableFile:
+    case Trap::ImmutableFolder: {
+        writeRaw(folder + "/liste.m3u", earlier);
+        const QString target = trap == Trap::ImmutableFile ? folder + "/liste.m3u" : folder;
+        error = run(QStringLiteral("chattr"), {QStringLiteral("+i"), target});
+        if (error.isEmpty())
+            undoAttribute = std::make_unique<Undo>("chattr", QStringList{"-i", target});
+        break;
+    }
+    case Trap::ReadOnlyMount:
+    case Trap::ReadOnlyMountNewFile:
+        writeRaw(folder + "/liste.m3u", earlier);
+        error = run(QStringLiteral("mount"), {QStringLiteral("--bind"), folder, mountPoint});
+        if (error.isEmpty()) {
+            undoMount = std::make_unique<Undo>("umount", QStringList{mountPoint});
+            error = run("mount", {"-o", "remount,bind,ro", mountPoint});
+        }
+        folderSeen = mountPoint;
+        break;
+    case Trap::FullDisk:
+        error = run("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", mountPoint});
+        if (error.isEmpty())
+            undoMount = std::make_unique<Undo>("umount", QStringList{mountPoint});
+        folderSeen = mountPoint;
+        if (error.isEmpty())
+            writeRaw(mountPoint + "/liste.m3u", earlier);
+        break;
+    }
+    if (!error.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("not permitted here: ") + error));
+
+    const bool newFile = trap == Trap::ReadOnlyMountNewFile;
+    const QString path = folderSeen + (newFile ? "/neuve.m3u" : "/liste.m3u");
+    const QStringList before = entries(folderSeen);
+    // Bigger than the whole tiny file system.
+    QString list;
+    for (int i = 1; i <= 2000; ++i)
+        list += QStringLiteral("%1. Titre numéro %1.mp3\r\n").arg(i, 2, 10, QChar('0'));
+
+    try {
+        PlaylistWriter::write(path, list);
+        QFAIL("no error");
+    } catch (const EFCreateError &e) {
+        QVERIFY2(!reason.isEmpty(), qPrintable(e.message()));
+        QCOMPARE(e.message(), createMessage(path, reason.toUtf8().constData()));
+    } catch (const EWriteError &e) {
+        QVERIFY2(reason.isEmpty(), qPrintable(e.message()));
+        QCOMPARE(e.message(), QStringLiteral("Erreur d'écriture dans le flux"));
+    }
+    QCOMPARE(entries(folderSeen), before);
+    QCOMPARE(readAll(folderSeen + "/liste.m3u"), earlier);
+}
+
+QTEST_GUILESS_MAIN(TestPlaylistWriter)
+#include "tst_playlistwriter.moc"
