@@ -1,0 +1,121 @@
+#include "HelpWindow.h"
+
+#include "HelpBook.h"
+#include "HelpBrowser.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kLocalRole = Qt::UserRole;
+
+} // namespace
+
+HelpWindow::HelpWindow(const QString &filePath) : QMainWindow(nullptr), m_filePath(filePath)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setObjectName(QStringLiteral("HelpWindow"));
+
+    m_contents = new QTreeWidget;
+    m_contents->setObjectName(QStringLiteral("contents"));
+    m_contents->setHeaderHidden(true);
+    m_browser = new HelpBrowser;
+    m_browser->setObjectName(QStringLiteral("page"));
+
+    auto *splitter = new QSplitter;
+    splitter->addWidget(m_contents);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 580});
+    setCentralWidget(splitter);
+
+    QToolBar *bar = addToolBar(tr("Navigation"));
+    bar->setObjectName(QStringLiteral("navigation"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_back = bar->addAction(tr("Précédent"), m_browser, &QTextBrowser::backward);
+    m_forward = bar->addAction(tr("Suivant"), m_browser, &QTextBrowser::forward);
+    m_home = bar->addAction(tr("Accueil"), this, &HelpWindow::showHome);
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::selectCurrentTopic);
+    connect(m_contents, &QTreeWidget::itemActivated, this, &HelpWindow::openItem);
+    connect(m_contents, &QTreeWidget::itemClicked, this, &HelpWindow::openItem);
+
+    resize(820, 560);
+
+    std::unique_ptr<HelpBook> book = HelpBook::open(filePath);
+    if (!book) {
+        showNotice();
+        return;
+    }
+    m_book = std::move(book);
+    m_browser->setBook(m_book);
+    setWindowTitle(m_book->title().isEmpty() ? tr("Aide") : m_book->title());
+    buildContents();
+    showHome();
+}
+
+HelpWindow::~HelpWindow() = default;
+
+void HelpWindow::showHome()
+{
+    if (m_book)
+        m_browser->setSource(HelpBrowser::urlOf(m_book->defaultTopic()),
+                             QTextDocument::HtmlResource);
+}
+
+void HelpWindow::buildContents()
+{
+    // parents[d] is the last item seen at depth d; depths never skip a level.
+    QList<QTreeWidgetItem *> parents;
+    for (const SitemapEntry &entry : m_book->contents()) {
+        parents.resize(entry.depth);
+        auto *item = entry.depth == 0 ? new QTreeWidgetItem(m_contents)
+                                      : new QTreeWidgetItem(parents.constLast());
+        item->setText(0, entry.name);
+        if (!entry.local.isEmpty())
+            item->setData(0, kLocalRole, HelpBook::internalPath(entry.local));
+        parents.append(item);
+    }
+    m_contents->expandAll();
+}
+
+void HelpWindow::showNotice()
+{
+    m_home->setEnabled(false);
+    m_contents->setEnabled(false);
+    setWindowTitle(tr("Aide"));
+    const QString name = QFileInfo(m_filePath).fileName();
+    const QString text = tr("Le fichier d'aide « %1 » est introuvable ou illisible.")
+                             .arg(name.isEmpty() ? m_filePath : name);
+    m_browser->setHtml(QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()));
+}
+
+void HelpWindow::openItem(QTreeWidgetItem *item)
+{
+    const QString path = item ? item->data(0, kLocalRole).toString() : QString();
+    if (!path.isEmpty() && HelpBrowser::urlOf(path) != m_browser->source())
+        m_browser->setSource(HelpBrowser::urlOf(path), QTextDocument::HtmlResource);
+}
+
+void HelpWindow::selectCurrentTopic()
+{
+    const QString current = m_browser->source().path();
+    for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
+        const QString path = (*it)->data(0, kLocalRole).toString();
+        if (HelpBrowser::urlOf(path).path().compare(current, Qt::CaseInsensitive) == 0) {
+            const QSignalBlocker blocker(m_contents);
+            m_contents->setCurrentItem(*it);
+            return;
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class HelpBook;
+class HelpBrowser;
+class QAction;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The help window: contents beside the page, with back, forward and home. It
+// belongs to no other window and never keeps the program running.
+class HelpWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Opens the file; when it cannot be read the window says so instead.
+    explicit HelpWindow(const QString &filePath);
+    ~HelpWindow() override;
+
+    const QString &filePath() const { return m_filePath; }
+    bool hasBook() const { return m_book != nullptr; }
+
+    HelpBrowser *browser() const { return m_browser; }
+    QTreeWidget *contents() const { return m_contents; }
+
+    void showHome();
+
+private:
+    void buildContents();
+    void showNotice();
+    void openItem(QTreeWidgetItem *item);
+    void selectCurrentTopic();
+
+    QString m_filePath;
+    std::shared_ptr<const HelpBook> m_book;
+    HelpBrowser *m_browser = nullptr;
+    QTreeWidget *m_contents = nullptr;
+    QAction *m_back = nullptr;
+    QAction *m_forward = nullptr;
+    QAction *m_home = nullptr;
+};
