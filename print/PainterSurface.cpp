@@ -37,7 +37,9 @@ bool spoolerRefusedLastJob(const QPrinter &printer)
 
 } // namespace
 
-PainterSurface::PainterSurface(QPrinter &printer) : m_printer(printer) {}
+PainterSurface::PainterSurface(QPrinter &printer) : m_printer(printer)
+{
+}
 
 PainterSurface::~PainterSurface()
 {

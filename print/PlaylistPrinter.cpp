@@ -5,11 +5,11 @@
 #include "PainterSurface.h"
 #include "PrinterTextDevice.h"
 
-#include <QPushButton>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 namespace {
 
@@ -58,8 +58,8 @@ bool PlaylistPrinter::runDialog(QPrintDialog &dialog)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void PlaylistPrinter::print(QWidget *parent, const DisplayLineSource &lines,
-                            const QFont &listFont, const QColor &listColour)
+void PlaylistPrinter::print(QWidget *parent, const DisplayLineSource &lines, const QFont &listFont,
+                            const QColor &listColour)
 {
     // Refused before the dialog, which would otherwise change the printer under
     // the running job.

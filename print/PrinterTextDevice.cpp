@@ -36,7 +36,9 @@ qsizetype firstCharLength(QStringView run)
 
 } // namespace
 
-PrinterTextDevice::PrinterTextDevice(PrintSurface &surface) : m_surface(surface) {}
+PrinterTextDevice::PrinterTextDevice(PrintSurface &surface) : m_surface(surface)
+{
+}
 
 bool PrinterTextDevice::open()
 {
