@@ -6,10 +6,16 @@
 namespace AppInfo {
 
 // Caption of the application's error boxes.
-inline QString applicationTitle() { return QStringLiteral("Sillonet 1.0"); }
+inline QString applicationTitle()
+{
+    return QStringLiteral("Sillonet 1.0");
+}
 
 // Our maker's name, used by the credit line, the about box and the banner.
-inline QString makerName() { return QStringLiteral("Atelier du Sillon"); }
+inline QString makerName()
+{
+    return QStringLiteral("Atelier du Sillon");
+}
 
 // The copyright line of the about box.
 inline QString copyrightLine()

@@ -22,7 +22,8 @@ void TestCommon::encoding_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("holds");
-    QTest::newRow("ascii") << QString("01. Intro.mp3\r\n") << QByteArray("01. Intro.mp3\r\n") << true;
+    QTest::newRow("ascii") << QString("01. Intro.mp3\r\n") << QByteArray("01. Intro.mp3\r\n")
+                           << true;
     QTest::newRow("latin") << QString::fromUtf8("Café") << QByteArray("Caf\xE9") << true;
     QTest::newRow("euro, oe") << QString::fromUtf8("€œŸ") << QByteArray("\x80\x9C\x9F") << true;
     QTest::newRow("cyrillic") << QString::fromUtf8("Жa") << QByteArray() << false;
@@ -56,11 +57,16 @@ void TestCommon::firstLine_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
-    QTest::newRow("none") << "abc" << "abc";
-    QTest::newRow("crlf") << "ab\r\ncd" << "ab";
-    QTest::newRow("lf") << "ab\ncd" << "ab";
-    QTest::newRow("cr") << "ab\rcd" << "ab";
-    QTest::newRow("leading") << "\nab" << "";
+    QTest::newRow("none") << "abc"
+                          << "abc";
+    QTest::newRow("crlf") << "ab\r\ncd"
+                          << "ab";
+    QTest::newRow("lf") << "ab\ncd"
+                        << "ab";
+    QTest::newRow("cr") << "ab\rcd"
+                        << "ab";
+    QTest::newRow("leading") << "\nab"
+                             << "";
 }
 
 void TestCommon::firstLine()
@@ -74,12 +80,18 @@ void TestCommon::decorate_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Erreur d'écriture dans le flux" << "Erreur d'écriture dans le flux.";
-    QTest::newRow("full stop") << "Fin." << "Fin.";
-    QTest::newRow("quote") << "'' n'est pas" << "'' n'est pas.";
-    QTest::newRow("code 46 and below") << "abc-" << "abc-";
-    QTest::newRow("slash 47") << "a/" << "a/.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Erreur d'écriture dans le flux"
+                            << "Erreur d'écriture dans le flux.";
+    QTest::newRow("full stop") << "Fin."
+                               << "Fin.";
+    QTest::newRow("quote") << "'' n'est pas"
+                           << "'' n'est pas.";
+    QTest::newRow("code 46 and below") << "abc-"
+                                       << "abc-";
+    QTest::newRow("slash 47") << "a/"
+                              << "a/.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestCommon::decorate()

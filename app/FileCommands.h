@@ -1,0 +1,67 @@
+#pragma once
+
+#include "TrackEntry.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The decisions of the New, Save and close commands, apart from the dialogs,
+// the file system and the window that carry them out.
+class FileCommands
+{
+public:
+    enum class Answer
+    {
+        Oui,
+        Non,
+        Ok,
+        Annuler
+    };
+    enum Button
+    {
+        ButtonOui = 1,
+        ButtonNon = 2,
+        ButtonOk = 4,
+        ButtonAnnuler = 8
+    };
+
+    enum class SaveOutcome
+    {
+        Saved,
+        Cancelled
+    };
+
+    struct Host
+    {
+        // Beeps, then asks with the given buttons (a combination of Button).
+        std::function<Answer(const QString &message, int buttons)> confirm;
+        // Shows the save dialog with the proposed name; the full path chosen, or none.
+        std::function<std::optional<QString>(const QString &proposedName)> chooseFile;
+        // Writes the list text; throws EFCreateError or EWriteError.
+        std::function<void(const QString &path, const QString &listText)> writeFile;
+    };
+
+    static inline const QString kNewQuestion = QStringLiteral("Effacer la Playlist en cours ?");
+    static inline const QString kCloseQuestion =
+        QStringLiteral("La PlayList a été modifiéé !\r\nVoulez-vous enregistrer son contenu ?");
+
+    // The host is kept by reference, so its answers can be changed later.
+    FileCommands(TrackEntry &entry, const Host &host);
+
+    // Asks every time; true when the playlist was reset.
+    bool newPlaylist();
+    // Throws when the file cannot be written; the modified mark then stays.
+    SaveOutcome save();
+    // True when the window may close. Throws when the save that Oui runs fails
+    // (the window then stays open).
+    bool closeQuery();
+
+    const QString &playlistFileName() const { return m_PlaylistFileName; }
+
+private:
+    TrackEntry &m_entry;
+    const Host &m_host;
+    QString m_PlaylistFileName;
+};

@@ -1,0 +1,199 @@
+#include "ListMemo.h"
+
+#include "Beep.h"
+#include "Cp1252.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+namespace {
+
+// Qt's text cursor starts a new paragraph at CR as well as at LF: a CR LF pair
+// would give two, so every line end becomes one LF before insertion.
+QString toParagraphs(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
+} // namespace
+
+TListMemo::TListMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUndoRedoEnabled(true);
+
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+        invalidateCount(position);
+        if (!m_systemChange)
+            emit userEdited();
+    });
+}
+
+void TListMemo::appendListText(const QString &text)
+{
+    m_systemChange = true;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(toParagraphs(text));
+    m_systemChange = false;
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void TListMemo::setListText(const QString &text)
+{
+    m_systemChange = true;
+    setPlainText(toParagraphs(text));
+    m_systemChange = false;
+    m_countedBlocks = 0;
+    m_countedLines = 0;
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+QString TListMemo::listTextFromBlocks() const
+{
+    // toPlainText() would turn no-break spaces into blanks; block texts are raw.
+    QString text;
+    text.reserve(document()->characterCount() + document()->blockCount());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin())
+            text += QStringLiteral("\r\n");
+        text += block.text();
+    }
+    return text;
+}
+
+int TListMemo::blockLineCount(const QTextBlock &block) const
+{
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(document()->documentLayout());
+    if (layout)
+        layout->ensureBlockLayout(block);
+    return block.layout() ? qMax(1, block.layout()->lineCount()) : 1;
+}
+
+void TListMemo::invalidateCount(int position) const
+{
+    // An append only touches the last block, which is never cached; any other
+    // change may touch a cached one.
+    const int changedBlock = document()->findBlock(position).blockNumber();
+    if (changedBlock < 0 || changedBlock < m_countedBlocks) {
+        m_countedBlocks = 0;
+        m_countedLines = 0;
+    }
+    m_cursorLine = -1;
+}
+
+int TListMemo::displayLineCount() const
+{
+    const int width = viewport()->width();
+    if (width != m_countedWidth) {
+        m_countedWidth = width;
+        m_countedBlocks = 0;
+        m_countedLines = 0;
+    }
+    const QTextDocument *doc = document();
+    const int last = doc->blockCount() - 1;
+    if (m_countedBlocks == 0)
+        m_countedLines = 0;
+    QTextBlock block = doc->findBlockByNumber(m_countedBlocks);
+    while (block.isValid() && block.blockNumber() < last) {
+        m_countedLines += blockLineCount(block);
+        ++m_countedBlocks;
+        block = block.next();
+    }
+    const QTextBlock lastBlock = doc->lastBlock();
+    const int tail = lastBlock.length() <= 1 ? 0 : blockLineCount(lastBlock);
+    return m_countedLines + tail;
+}
+
+QString TListMemo::displayLine(int index) const
+{
+    if (m_cursorLine < 0 || index < m_cursorBlockFirstLine) {
+        m_cursorBlockNumber = 0;
+        m_cursorBlockFirstLine = 0;
+    }
+    QTextBlock block = document()->findBlockByNumber(m_cursorBlockNumber);
+    while (block.isValid()) {
+        const int lines = blockLineCount(block);
+        if (index < m_cursorBlockFirstLine + lines) {
+            m_cursorLine = index;
+            const QTextLine line = block.layout()->lineAt(index - m_cursorBlockFirstLine);
+            if (!line.isValid())
+                return block.text();
+            return block.text().mid(line.textStart(), line.textLength());
+        }
+        m_cursorBlockFirstLine += lines;
+        ++m_cursorBlockNumber;
+        block = block.next();
+    }
+    return QString();
+}
+
+void TListMemo::setVerticalScrollBarShown(bool shown)
+{
+    setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+bool TListMemo::verticalScrollBarShown() const
+{
+    return verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+}
+
+void TListMemo::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (!isReadOnly() && !text.isEmpty() && text.at(0).isPrint() && !Cp1252::canEncode(text)) {
+        Beep::beep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TListMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() && !Cp1252::canEncode(event->commitString())) {
+        bool dropped = false;
+        const QString kept = Cp1252::keepEncodable(event->commitString(), &dropped);
+        Beep::beep();
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&filtered);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+bool TListMemo::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText();
+}
+
+void TListMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source->hasText())
+        return;
+    bool dropped = false;
+    const QString kept = Cp1252::keepEncodable(toParagraphs(source->text()), &dropped);
+    if (dropped)
+        Beep::beep();
+    textCursor().insertText(kept);
+    ensureCursorVisible();
+}
+
+void TListMemo::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    m_cursorLine = -1;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The playlist's list. It shows the list text (CR LF line ends, which Qt's text
+// widgets cannot hold, so the window keeps the text and this widget only shows
+// it), counts its display lines for the status and the scroll-bar rule, and
+// refuses characters that the saved file could not hold.
+class TListMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TListMemo(QWidget *parent = nullptr);
+
+    // Appends a piece of list text from within the program: one edit, no
+    // userEdited(), and the newest line scrolled into view.
+    void appendListText(const QString &text);
+    // Replaces the whole text from within the program.
+    void setListText(const QString &text);
+
+    // The text as the user left it: the blocks joined by CR LF.
+    QString listTextFromBlocks() const;
+
+    // Display lines at the list's real width and font, less one when the last
+    // display line is empty. Appends cost only their own lines.
+    int displayLineCount() const;
+    // The text of one display line (for printing), 0 <= index < displayLineCount().
+    QString displayLine(int index) const;
+
+    void setVerticalScrollBarShown(bool shown);
+    bool verticalScrollBarShown() const;
+
+signals:
+    // A change typed (or pasted, cut, dropped) by the user.
+    void userEdited();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int blockLineCount(const QTextBlock &block) const;
+    void invalidateCount(int position) const;
+
+    bool m_systemChange = false;
+    // Count cache: the lines of every block before m_countedBlocks, valid for
+    // one text width; blocks before the last one do not change on append.
+    mutable int m_countedBlocks = 0;
+    mutable int m_countedLines = 0;
+    mutable int m_countedWidth = -1;
+    // Sequential access to display lines while printing.
+    mutable int m_cursorLine = -1;
+    mutable int m_cursorBlockNumber = 0;
+    mutable int m_cursorBlockFirstLine = 0;
+};

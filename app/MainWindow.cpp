@@ -1,0 +1,203 @@
+#include "MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "AppFonts.h"
+#include "AppInfo.h"
+#include "ErrorBox.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSessionManager>
+
+namespace {
+constexpr int kClientWidth = 537;
+constexpr int kClientHeight = 404;
+constexpr int kCountPanelWidth = 110;
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_files(m_entry, m_fileHost)
+{
+    setFont(AppFonts::windowFont());
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("Form1"));
+    // Closing frees the window, and with it the program ends.
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // Qt puts the menu bar inside the window: the area below it is the
+    // classic client area, and the window keeps its size whatever the frame.
+    const int menuHeight = ui->MainMenu1->sizeHint().height();
+    setFixedSize(kClientWidth, kClientHeight + menuHeight);
+    ui->ClientArea->setFixedSize(kClientWidth, kClientHeight);
+
+    const QFont font = AppFonts::windowFont();
+    ui->aledNumero->setFontOnFocus(font);
+    ui->aledNumero->setFontOnNoFocus(font);
+    const QColor window = ui->aledNumero->palette().color(QPalette::Base);
+    ui->aledNumero->setColorOnFocus(window);
+    ui->aledNumero->setColorOnNoFocus(window);
+    ui->memListe->setFont(font);
+
+    setUpStatusBar();
+    setUpFileHost();
+    setUpCommands();
+    bindHandlers();
+
+    // The window opens with the focus on the extension choice.
+    ui->RadioGroup1->setFocus(Qt::OtherFocusReason);
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::setUpStatusBar()
+{
+    QStatusBar *bar = ui->StatusBar1;
+    bar->setContentsMargins(0, 0, 0, 0);
+    m_statusCount = new QLabel(m_entry.status(), bar);
+    m_statusCount->setObjectName(QStringLiteral("StatusPanel0"));
+    m_statusCount->setFixedWidth(kCountPanelWidth);
+    m_statusCredit = new QLabel(AppInfo::creditLine(), bar);
+    m_statusCredit->setObjectName(QStringLiteral("StatusPanel1"));
+    for (QLabel *panel : {m_statusCount, m_statusCredit}) {
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setContentsMargins(2, 0, 2, 0);
+    }
+    bar->addWidget(m_statusCount);
+    bar->addWidget(m_statusCredit, 1);
+}
+
+void TForm1::bindHandlers()
+{
+    // Every handler runs inside the error boundary: an error skips the rest
+    // of its handler and is shown in the application's error box.
+    auto bind = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this,
+                [this, handler] { ErrorBox::guard([&] { (this->*handler)(); }); });
+    };
+    bind(ui->tlbtnNouveau, &QToolButton::clicked, &TForm1::tlbtnNouveauClick);
+    bind(ui->Nouvelleplaylist1, &QAction::triggered, &TForm1::tlbtnNouveauClick);
+    bind(ui->tlbtnEnregistrer, &QToolButton::clicked, &TForm1::tlbtnEnregistrerClick);
+    bind(ui->Enregistrerplaylistsous1, &QAction::triggered, &TForm1::tlbtnEnregistrerClick);
+    bind(ui->tlbtnCopier, &QToolButton::clicked, &TForm1::tlbtnCopierClick);
+    bind(ui->tlbtnQuitter, &QToolButton::clicked, &TForm1::tlbtnQuitterClick);
+    bind(ui->Quitter1, &QAction::triggered, &TForm1::tlbtnQuitterClick);
+    bind(ui->tlbtnImprimer, &QToolButton::clicked, &TForm1::tlbtnImprimerClick);
+    bind(ui->Imprimerlaplaylist1, &QAction::triggered, &TForm1::tlbtnImprimerClick);
+    bind(ui->Configurationimprimante1, &QAction::triggered, &TForm1::Configurationimprimante1Click);
+    bind(ui->tlbtnAide, &QToolButton::clicked, &TForm1::tlbtnAideClick);
+    bind(ui->Rubriquesdelaide1, &QAction::triggered, &TForm1::tlbtnAideClick);
+    bind(ui->Aproposde1, &QAction::triggered, &TForm1::Aproposde1Click);
+    bind(ui->aledNumero, &TAlignEdit::exited, &TForm1::aledNumeroExit);
+    bind(ui->RadioGroup1, &TRadioGroup::clicked, &TForm1::RadioGroup1Click);
+    bind(ui->memListe, &TListMemo::userEdited, &TForm1::memListeChange);
+
+    // The entry step runs while the focus is changing hands; its error box
+    // waits until that is over, so no dialog opens inside the focus change.
+    connect(ui->edTitre, &TTitleEdit::exited, this, [this] {
+        try {
+            edTitreExit();
+        } catch (...) {
+            auto error = std::current_exception();
+            QMetaObject::invokeMethod(
+                this, [error] { ErrorBox::report(error); }, Qt::QueuedConnection);
+        }
+    });
+    connect(ui->aledNumero, &TAlignEdit::keyPress, this,
+            [this](char &key) { aledNumeroKeyPress(key); });
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    if (!m_centred) {
+        m_centred = true;
+        if (QScreen *screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    if (!ErrorBox::guard([&] { FormCloseQuery(canClose); }))
+        canClose = false;
+    event->setAccepted(canClose);
+}
+
+void TForm1::commitData(QSessionManager &manager)
+{
+    if (!m_entry.modified())
+        return;
+    if (!manager.allowsInteraction())
+        return;
+    bool canClose = true;
+    if (!ErrorBox::guard([&] { FormCloseQuery(canClose); }))
+        canClose = false;
+    manager.release();
+    if (!canClose)
+        manager.cancel();
+}
+
+void TForm1::showEntryState()
+{
+    ui->aledNumero->setText(m_entry.numberText());
+    ui->edTitre->setText(m_entry.titleText());
+    ui->memListe->setReadOnly(m_entry.listReadOnly());
+    ui->memListe->setVerticalScrollBarShown(m_entry.verticalScrollBar());
+    m_statusCount->setText(m_entry.status());
+}
+
+void TForm1::edTitreExit()
+{
+    m_entry.setExtensionIndex(ui->RadioGroup1->ItemIndex());
+    m_entry.setTitleText(ui->edTitre->text());
+    m_entry.setNumberText(ui->aledNumero->text());
+
+    const TrackEntry::StepResult step =
+        m_entry.enterTitle([this](const QString &, const QString &line) {
+            ui->memListe->appendListText(line);
+            return ui->memListe->displayLineCount();
+        });
+
+    if (step.kind == TrackEntry::StepKind::Escaped) {
+        ui->edTitre->setText(m_entry.titleText());
+        ui->memListe->setReadOnly(false);
+        ui->memListe->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ui->memListe->setVerticalScrollBarShown(m_entry.verticalScrollBar());
+    ui->aledNumero->setText(m_entry.numberText());
+    ui->edTitre->setText(m_entry.titleText());
+    m_statusCount->setText(m_entry.status());
+    ui->memListe->setReadOnly(true);
+    ui->edTitre->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::memListeChange()
+{
+    m_entry.setListTextFromUser(ui->memListe->listTextFromBlocks());
+}
+
+void TForm1::aledNumeroKeyPress(char &key)
+{
+    key = TrackEntry::filterKey(key);
+}
+
+void TForm1::aledNumeroExit()
+{
+    ui->edTitre->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::RadioGroup1Click()
+{
+    ui->edTitre->setFocus(Qt::OtherFocusReason);
+}

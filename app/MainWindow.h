@@ -1,0 +1,76 @@
+#pragma once
+
+#include "FileCommands.h"
+#include "TrackEntry.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+class QLabel;
+class QSessionManager;
+class TAboutBox;
+class SaveDialog;
+class PlaylistPrinter;
+
+// The main window. It shows the entry state and forwards the user's actions to
+// the handlers below; the rules themselves live in TrackEntry and FileCommands.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    Ui::TForm1 *form() const { return ui.get(); }
+    const TrackEntry &entry() const { return m_entry; }
+    const FileCommands &fileCommands() const { return m_files; }
+    // Where the window's tests answer the dialogs instead of a user.
+    FileCommands::Host &fileHost() { return m_fileHost; }
+
+    // The desktop session is ending: the same question as closing the window.
+    void commitData(QSessionManager &manager);
+
+    // Handlers, one per command or event; each ignores its sender.
+    void edTitreExit();
+    void tlbtnEnregistrerClick();
+    void tlbtnCopierClick();
+    void tlbtnQuitterClick();
+    void tlbtnNouveauClick();
+    void FormDestroy();
+    void tlbtnAideClick();
+    void tlbtnImprimerClick();
+    void Configurationimprimante1Click();
+    void FormCloseQuery(bool &canClose);
+    void memListeChange();
+    void aledNumeroKeyPress(char &key);
+    void Aproposde1Click();
+    void aledNumeroExit();
+    void RadioGroup1Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void bindHandlers();
+    void setUpStatusBar();
+    void showEntryState();
+    void setUpFileHost();
+    void setUpCommands();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    QLabel *m_statusCount = nullptr;
+    QLabel *m_statusCredit = nullptr;
+    TrackEntry m_entry;
+    FileCommands::Host m_fileHost;
+    FileCommands m_files;
+    std::unique_ptr<SaveDialog> SaveDialog1;
+    std::unique_ptr<PlaylistPrinter> m_printer;
+    TAboutBox *AboutBox1 = nullptr;
+    bool m_centred = false;
+};

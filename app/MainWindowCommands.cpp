@@ -1,0 +1,149 @@
+// The main window's commands: file, printing, help and about.
+#include "MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "About.h"
+#include "AppInfo.h"
+#include "AppPaths.h"
+#include "ConfirmDialog.h"
+#include "DisplayLineSource.h"
+#include "HtmlHelp.h"
+#include "PlaylistPrinter.h"
+#include "PlaylistWriter.h"
+#include "SaveDialog.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+// The printer reads the list as the list displays it.
+class ListLines : public DisplayLineSource
+{
+public:
+    explicit ListLines(const TListMemo &memo) : m_memo(memo) {}
+    int displayLineCount() const override { return m_memo.displayLineCount(); }
+    QString displayLine(int index) const override { return m_memo.displayLine(index); }
+
+private:
+    const TListMemo &m_memo;
+};
+
+ConfirmDialog::Buttons toDialogButtons(int buttons)
+{
+    ConfirmDialog::Buttons result;
+    if (buttons & FileCommands::ButtonOui)
+        result |= ConfirmDialog::Button::Oui;
+    if (buttons & FileCommands::ButtonNon)
+        result |= ConfirmDialog::Button::Non;
+    if (buttons & FileCommands::ButtonOk)
+        result |= ConfirmDialog::Button::Ok;
+    if (buttons & FileCommands::ButtonAnnuler)
+        result |= ConfirmDialog::Button::Annuler;
+    return result;
+}
+
+FileCommands::Answer fromDialogAnswer(ConfirmDialog::Answer answer)
+{
+    switch (answer) {
+    case ConfirmDialog::Answer::Oui:
+        return FileCommands::Answer::Oui;
+    case ConfirmDialog::Answer::Non:
+        return FileCommands::Answer::Non;
+    case ConfirmDialog::Answer::Ok:
+        return FileCommands::Answer::Ok;
+    case ConfirmDialog::Answer::Annuler:
+        break;
+    }
+    return FileCommands::Answer::Annuler;
+}
+
+} // namespace
+
+void TForm1::setUpFileHost()
+{
+    m_fileHost.confirm = [this](const QString &message, int buttons) {
+        return fromDialogAnswer(ConfirmDialog::ask(this, message, toDialogButtons(buttons)));
+    };
+    m_fileHost.chooseFile = [this](const QString &proposed) -> std::optional<QString> {
+        SaveDialog1->setFileName(proposed);
+        if (!SaveDialog1->execute(this))
+            return std::nullopt;
+        return SaveDialog1->fileName();
+    };
+    m_fileHost.writeFile = [](const QString &path, const QString &listText) {
+        PlaylistWriter::write(path, listText);
+    };
+}
+
+void TForm1::setUpCommands()
+{
+    SaveDialog1 = std::make_unique<SaveDialog>();
+    m_printer = std::make_unique<PlaylistPrinter>();
+    AboutBox1 = new TAboutBox(this);
+    AboutBox1->setObjectName(QStringLiteral("AboutBox1"));
+    AboutBox1->setProductName(QStringLiteral("Sillonet"));
+    AboutBox1->setVersion(QStringLiteral("Version 1.0"));
+    AboutBox1->setCopyright(AppInfo::copyrightLine());
+}
+
+void TForm1::tlbtnNouveauClick()
+{
+    if (!m_files.newPlaylist())
+        return;
+    ui->memListe->setListText(m_entry.listText());
+    showEntryState();
+    ui->edTitre->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::tlbtnEnregistrerClick()
+{
+    m_files.save();
+}
+
+void TForm1::tlbtnCopierClick()
+{
+    ui->memListe->selectAll();
+    // The list's own copy would turn line ends into LF and no-break spaces
+    // into blanks; the clipboard gets the list text exactly.
+    if (!m_entry.listText().isEmpty())
+        QGuiApplication::clipboard()->setText(m_entry.listText());
+}
+
+void TForm1::tlbtnQuitterClick()
+{
+    close();
+}
+
+void TForm1::FormCloseQuery(bool &canClose)
+{
+    canClose = m_files.closeQuery();
+}
+
+void TForm1::tlbtnImprimerClick()
+{
+    const ListLines lines(*ui->memListe);
+    m_printer->print(this, lines, ui->memListe->font());
+}
+
+void TForm1::Configurationimprimante1Click()
+{
+    m_printer->setup(this);
+}
+
+void TForm1::tlbtnAideClick()
+{
+    const QByteArray path = AppPaths::helpFilePath().toLocal8Bit();
+    HtmlHelpA(0, path.constData(), HH_DISPLAY_TOPIC, 0);
+}
+
+void TForm1::FormDestroy()
+{
+    HtmlHelpA(0, nullptr, HH_CLOSE_ALL, 0);
+}
+
+void TForm1::Aproposde1Click()
+{
+    AboutBox1->Execute();
+}

@@ -1,0 +1,64 @@
+#include "TitleEdit.h"
+
+#include "Beep.h"
+#include "Cp1252.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+
+TTitleEdit::TTitleEdit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_previous = m_current;
+        m_current = text;
+    });
+    connect(this, &QLineEdit::textEdited, this, &TTitleEdit::guardEdit);
+}
+
+void TTitleEdit::guardEdit(const QString &text)
+{
+    if (m_guarding)
+        return;
+    // Every way in (typing, paste, drop, middle click, input method) ends here,
+    // so the inserted piece is found by comparing with the text before it.
+    const QString &old = m_previous;
+    qsizetype prefix = 0;
+    const qsizetype common = qMin(old.size(), text.size());
+    while (prefix < common && old[prefix] == text[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < common - prefix &&
+           old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+        ++suffix;
+    const QStringView inserted = QStringView(text).mid(prefix, text.size() - prefix - suffix);
+    const QStringView line = Cp1252::firstLine(inserted);
+    if (line.size() == inserted.size() && Cp1252::canEncode(inserted))
+        return;
+
+    bool dropped = false;
+    const QString kept = Cp1252::keepEncodable(line, &dropped);
+    if (dropped)
+        Beep::beep();
+    m_guarding = true;
+    setText(text.left(prefix) + kept + text.right(suffix));
+    setCursorPosition(int(prefix + kept.size()));
+    m_guarding = false;
+}
+
+void TTitleEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        break;
+    default:
+        return; // a menu, a dialog or another window: the focus stays ours
+    }
+    QWidget *next = QApplication::focusWidget();
+    if (next && next != this && next->window() == window())
+        emit exited();
+}

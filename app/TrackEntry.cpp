@@ -1,0 +1,135 @@
+#include "TrackEntry.h"
+
+#include "AppError.h"
+
+#include <QObject>
+
+#include <limits>
+
+QString TrackEntry::extensionFor(int index)
+{
+    switch (index) {
+    case 0:
+        return QStringLiteral(".mp3");
+    case 1:
+        return QStringLiteral(".wma");
+    case 2:
+        return QStringLiteral(".wav");
+    default:
+        return QString();
+    }
+}
+
+QString TrackEntry::trackLine(const QString &numberText, const QString &title,
+                              const QString &extension)
+{
+    return numberText + QStringLiteral(". ") + title + extension + QStringLiteral("\r\n");
+}
+
+qint64 TrackEntry::convertNumber(const QString &numberText)
+{
+    // Only an optional sign and ASCII digits; 64 bits so that no number the
+    // field can reach wraps around.
+    bool ok = false;
+    const QString &text = numberText;
+    bool wellFormed = !text.isEmpty();
+    for (qsizetype i = 0; i < text.size() && wellFormed; ++i) {
+        const QChar c = text[i];
+        const bool sign = i == 0 && (c == u'-' || c == u'+') && text.size() > 1;
+        wellFormed = sign || (c >= u'0' && c <= u'9');
+    }
+    const qint64 n = wellFormed ? text.toLongLong(&ok, 10) : 0;
+    if (!ok)
+        throw EConvertError(
+            QObject::tr("'%1' n'est pas une valeur entière correcte").arg(numberText));
+    return n;
+}
+
+QString TrackEntry::nextNumberText(qint64 n)
+{
+    // The largest 64-bit number still has a successor in text; converting that
+    // text next time fails like any other number too large for the field.
+    if (n == std::numeric_limits<qint64>::max())
+        return QStringLiteral("9223372036854775808");
+    const qint64 m = n + 1;
+    if (m >= 1 && m <= 9)
+        return QStringLiteral("0") + QString::number(m);
+    return QString::number(m);
+}
+
+QString TrackEntry::statusText(int count)
+{
+    if (count == 1)
+        return QObject::tr("Playlist : %1 titre").arg(count);
+    return QObject::tr("Playlist : %1 titres").arg(count);
+}
+
+char TrackEntry::filterKey(char c)
+{
+    if (c == 8 || (c >= '0' && c <= '9'))
+        return c;
+    return 15;
+}
+
+TrackEntry::StepResult TrackEntry::enterTitle(const LineCounter &countDisplayLines)
+{
+    const QString extension = extensionFor(m_extensionIndex);
+
+    if (m_titleText == kEscapeTitle) {
+        m_titleText.clear();
+        m_listReadOnly = false;
+        return {StepKind::Escaped, QString(), Focus::List};
+    }
+
+    // Converting before the append keeps a bad number from leaving a line
+    // without a number in the read-only list.
+    const qint64 n = convertNumber(m_numberText);
+
+    StepResult result;
+    result.appendedLine = trackLine(m_numberText, m_titleText, extension);
+    m_listText += result.appendedLine;
+    // Replacing the whole text from within clears the mark; the change rule
+    // then sets it again for the non-empty list.
+    m_modified = false;
+    listChanged();
+
+    const int count = countDisplayLines(m_listText, result.appendedLine);
+    m_verticalScrollBar = count >= kScrollBarThreshold;
+
+    m_numberText.clear();
+    m_titleText.clear();
+    m_numberText = nextNumberText(n);
+    m_status = statusText(count);
+    m_listReadOnly = true;
+    result.focus = Focus::Title;
+    return result;
+}
+
+bool TrackEntry::clearPlaylist()
+{
+    m_numberText = QStringLiteral("01");
+    m_titleText.clear();
+    const bool emptied = !m_listText.isEmpty();
+    if (emptied) {
+        m_listText.clear();
+        m_modified = false;
+        listChanged();
+    }
+    m_listReadOnly = true;
+    m_verticalScrollBar = false;
+    m_status = statusText(0);
+    return emptied;
+}
+
+void TrackEntry::setListTextFromUser(const QString &text)
+{
+    m_listText = text;
+    m_modified = true;
+    listChanged();
+}
+
+void TrackEntry::listChanged()
+{
+    if (!m_listText.isEmpty())
+        m_modified = true;
+}
