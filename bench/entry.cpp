@@ -1,0 +1,77 @@
+// Drives the real main window through N entry steps (a title typed, then Tab)
+// and prints the median and the largest time of one step for each N.
+#include "AppFonts.h"
+#include "MainWindow.h"
+#include "SillonetResources.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Figures
+{
+    double medianMs = 0;
+    double maxMs = 0;
+};
+
+Figures run(int steps)
+{
+    auto *form = new TForm1;
+    form->show();
+    QApplication::setActiveWindow(form);
+    form->activateWindow();
+    QTest::qWaitForWindowActive(form);
+    Ui::TForm1 *ui = form->form();
+    ui->edTitre->setFocus();
+
+    std::vector<double> times;
+    times.reserve(steps);
+    QElapsedTimer timer;
+    for (int i = 0; i < steps; ++i) {
+        ui->edTitre->setText(QStringLiteral("Titre de la piste %1").arg(i));
+        timer.start();
+        QTest::keyClick(ui->edTitre, Qt::Key_Tab);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    if (form->entry().status() != TrackEntry::statusText(steps))
+        std::fprintf(stderr, "entry: unexpected status after %d steps\n", steps);
+    form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    form->close();
+    delete form;
+
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    return {sorted[sorted.size() / 2], sorted.back()};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    initSillonetResources();
+    QApplication app(argc, argv);
+    AppFonts::registerWindowFont();
+    QApplication::setFont(AppFonts::windowFont());
+
+    const int sizes[] = {100, 10000, 100000};
+    Figures figures[3];
+    for (int i = 0; i < 3; ++i) {
+        figures[i] = run(sizes[i]);
+        std::printf("N=%-7d median %.3f ms  max %.3f ms\n", sizes[i], figures[i].medianMs,
+                    figures[i].maxMs);
+        std::fflush(stdout);
+    }
+    std::printf("median_ms_100000=%.3f\n", figures[2].medianMs);
+    std::printf("max_ms_100000=%.3f\n", figures[2].maxMs);
+    std::printf("ratio=%.2f\n", figures[2].medianMs / figures[0].medianMs);
+    return 0;
+}

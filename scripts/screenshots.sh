@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Pictures of the windows under Xvfb with a window manager (openbox), at scale
+# 1 and 2, into <build>/screenshots.
+set -euo pipefail
+build=${1:-build}
+out="$build/screenshots"
+mkdir -p "$out"
+tool="$build/tools/sillonet_screenshots"
+shoot() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 0.5
+    "$@"
+    kill $wm 2>/dev/null || true
+  ' shoot "$@"
+}
+LC_ALL=fr_FR.UTF-8 shoot "$tool" "$out"
+LC_ALL=fr_FR.UTF-8 QT_SCALE_FACTOR=2 shoot "$tool" "$out" "-x2"
+echo "screenshots: written to $out"

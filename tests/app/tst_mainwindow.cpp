@@ -1,0 +1,349 @@
+#include "AppFonts.h"
+#include "Beep.h"
+#include "ErrorBox.h"
+#include "MainWindow.h"
+#include "SillonetResources.h"
+#include "ui_MainWindow.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void bounds_data();
+    void bounds();
+    void menusAndHints();
+    void tabCycle();
+    void entryByTab();
+    void entryByClick();
+    void escapeTitle();
+    void emptyNumberShowsErrorAndAddsNothing();
+    void numberBeyondFieldLimit();
+    void keyFilterInNumberField();
+    void pastedLineBreakAndForeignCharacters();
+    void scrollBarFromEighteenDisplayLines();
+    void noEntryWhenFocusLeavesTheWindow();
+    void handEditIsKept();
+
+private:
+    void enter(const QString &title);
+    Ui::TForm1 *ui() const { return m_form->form(); }
+
+    TForm1 *m_form = nullptr;
+    QStringList m_errors;
+};
+
+void TestMainWindow::initTestCase()
+{
+    initSillonetResources();
+    AppFonts::registerWindowFont();
+    QApplication::setFont(AppFonts::windowFont());
+    Beep::setSilent(true);
+    ErrorBox::setPresenter([this](const QString &text) { m_errors << text; });
+}
+
+void TestMainWindow::init()
+{
+    m_errors.clear();
+    m_form = new TForm1;
+    m_form->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_form->show();
+    QApplication::setActiveWindow(m_form);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    delete m_form;
+    m_form = nullptr;
+}
+
+void TestMainWindow::enter(const QString &title)
+{
+    ui()->edTitre->setFocus();
+    ui()->edTitre->setText(title);
+    QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
+}
+
+void TestMainWindow::startState()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Rubanel 1.5"));
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QCOMPARE(ui()->ClientArea->size(), QSize(537, 404));
+    QCOMPARE(ui()->ClientArea->y(), ui()->MainMenu1->height());
+    QCOMPARE(ui()->aledNumero->text(), QStringLiteral("01"));
+    QCOMPARE(ui()->edTitre->text(), QString());
+    QCOMPARE(ui()->RadioGroup1->ItemIndex(), 0);
+    QVERIFY(ui()->memListe->isReadOnly());
+    QCOMPARE(ui()->memListe->toPlainText(), QString());
+    QVERIFY(ui()->RadioGroup1->isAncestorOf(QApplication::focusWidget()));
+    auto *count = m_form->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
+    QVERIFY(count);
+    QCOMPARE(count->text(), QStringLiteral("Playlist : 0 titres"));
+    QCOMPARE(count->width(), 110);
+    auto *credit = m_form->findChild<QLabel *>(QStringLiteral("StatusPanel1"));
+    QVERIFY(credit && credit->text().contains(QStringLiteral("2004")));
+}
+
+void TestMainWindow::bounds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("ControlBar1") << "ControlBar1" << QRect(0, 0, 537, 28);
+    QTest::newRow("ToolBar1") << "ToolBar1" << QRect(11, 2, 521, 22);
+    QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 385, 537, 19);
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 88, 521, 65);
+    QTest::newRow("Label1") << "Label1" << QRect(24, 28, 43, 13);
+    QTest::newRow("Label2") << "Label2" << QRect(116, 28, 37, 13);
+    QTest::newRow("edTitre") << "edTitre" << QRect(160, 24, 345, 21);
+    QTest::newRow("aledNumero") << "aledNumero" << QRect(72, 24, 33, 21);
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(8, 160, 521, 217);
+    QTest::newRow("memListe") << "memListe" << QRect(8, 16, 505, 193);
+    QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(8, 32, 521, 49);
+    QTest::newRow("tlbtnNouveau") << "tlbtnNouveau" << QRect(0, 0, 23, 22);
+    QTest::newRow("tlbtnImprimer") << "tlbtnImprimer" << QRect(23, 0, 23, 22);
+    QTest::newRow("tlbtnEnregistrer") << "tlbtnEnregistrer" << QRect(54, 0, 23, 22);
+    QTest::newRow("tlbtnCopier") << "tlbtnCopier" << QRect(77, 0, 23, 22);
+    QTest::newRow("tlbtnAide") << "tlbtnAide" << QRect(108, 0, 23, 22);
+    QTest::newRow("tlbtnQuitter") << "tlbtnQuitter" << QRect(131, 0, 23, 22);
+}
+
+void TestMainWindow::bounds()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    auto *widget = m_form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), rect);
+    // No text may be clipped: a label is at least as wide as its text.
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+}
+
+void TestMainWindow::menusAndHints()
+{
+    auto texts = [](QMenu *menu) {
+        QStringList out;
+        for (QAction *action : menu->actions())
+            out << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return out;
+    };
+    QCOMPARE(ui()->Fichier1->title(), QStringLiteral("&Fichier"));
+    QCOMPARE(texts(ui()->Fichier1),
+             (QStringList{"&Nouvelle playlist", "-", "&Enregistrer playlist sous...", "-",
+                          "Configuration imprimante", "&Imprimer la playlist", "-", "&Quitter"}));
+    QCOMPARE(ui()->Aide1->title(), QStringLiteral("&Aide"));
+    QCOMPARE(texts(ui()->Aide1),
+             (QStringList{"&Rubriques de l'aide", "-", "A &propos de..."}));
+    for (QAction *action : ui()->Fichier1->actions() + ui()->Aide1->actions())
+        QVERIFY(action->shortcut().isEmpty());
+
+    const QList<QPair<QToolButton *, QString>> hints = {
+        {ui()->tlbtnNouveau, "Nouvelle playlist."},
+        {ui()->tlbtnImprimer, "Imprimer la playlist."},
+        {ui()->tlbtnEnregistrer, "Enregistrer la playlist."},
+        {ui()->tlbtnCopier, "Copier la playlist vers le presse-papier."},
+        {ui()->tlbtnAide, "Aide de l'application."},
+        {ui()->tlbtnQuitter, "Quitter l'application."},
+    };
+    for (const auto &[button, hint] : hints) {
+        QCOMPARE(button->toolTip(), hint);
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!button->icon().isNull());
+    }
+}
+
+void TestMainWindow::tabCycle()
+{
+    // From the extension choice, Tab reaches the title field...
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+    QCOMPARE(m_form->entry().listText(), QString());
+
+    // ...and Shift+Tab the number field.
+    delete m_form;
+    init();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), ui()->aledNumero);
+    // Leaving the number field sends the focus home.
+    QTest::keyClick(ui()->aledNumero, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+}
+
+void TestMainWindow::entryByTab()
+{
+    enter(QStringLiteral("Intro"));
+    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Intro.mp3\r\n"));
+    QCOMPARE(ui()->memListe->toPlainText(), QStringLiteral("01. Intro.mp3\n"));
+    QCOMPARE(ui()->aledNumero->text(), QStringLiteral("02"));
+    QCOMPARE(ui()->edTitre->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+    QCOMPARE(m_form->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(),
+             QStringLiteral("Playlist : 1 titre"));
+    QVERIFY(m_form->entry().modified());
+
+    enter(QStringLiteral("Finale"));
+    QCOMPARE(m_form->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(),
+             QStringLiteral("Playlist : 2 titres"));
+}
+
+void TestMainWindow::entryByClick()
+{
+    // Choosing another extension sends the focus home at once.
+    QTest::mouseClick(ui()->RadioGroup1->button(2), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+    ui()->edTitre->setText(QStringLiteral("Finale"));
+    QTest::mouseClick(ui()->memListe->viewport(), Qt::LeftButton);
+    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Finale.wav\r\n"));
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+}
+
+void TestMainWindow::escapeTitle()
+{
+    enter(QStringLiteral("Un"));
+    enter(QStringLiteral("x"));
+    QCOMPARE(QApplication::focusWidget(), ui()->memListe);
+    QVERIFY(!ui()->memListe->isReadOnly());
+    QCOMPARE(ui()->edTitre->text(), QString());
+    QCOMPARE(ui()->aledNumero->text(), QStringLiteral("02"));
+    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n"));
+    // Tab leaves the unlocked list instead of typing a tab.
+    QTest::keyClick(ui()->memListe, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != ui()->memListe);
+    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n"));
+}
+
+void TestMainWindow::emptyNumberShowsErrorAndAddsNothing()
+{
+    enter(QStringLiteral("Un"));
+    ui()->aledNumero->setText(QString());
+    ui()->edTitre->setText(QStringLiteral("Deux"));
+    QTest::mouseClick(ui()->memListe->viewport(), Qt::LeftButton);
+    QTRY_COMPARE(m_errors, QStringList{"'' n'est pas une valeur entière correcte."});
+    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n"));
+    QCOMPARE(ui()->edTitre->text(), QStringLiteral("Deux"));
+    QCOMPARE(ui()->aledNumero->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), ui()->memListe);
+    QCOMPARE(m_form->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(),
+             QStringLiteral("Playlist : 1 titre"));
+}
+
+void TestMainWindow::numberBeyondFieldLimit()
+{
+    ui()->aledNumero->setText(QStringLiteral("999"));
+    enter(QStringLiteral("Long"));
+    QCOMPARE(ui()->aledNumero->text(), QStringLiteral("1000"));
+    enter(QStringLiteral("Plus long"));
+    QCOMPARE(m_form->entry().listText(),
+             QStringLiteral("999. Long.mp3\r\n1000. Plus long.mp3\r\n"));
+    QCOMPARE(ui()->aledNumero->text(), QStringLiteral("1001"));
+}
+
+void TestMainWindow::keyFilterInNumberField()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), ui()->aledNumero);
+    QTest::keyClick(ui()->aledNumero, Qt::Key_End);
+    QTest::keyClick(ui()->aledNumero, Qt::Key_Backspace);
+    QTest::keyClicks(ui()->aledNumero, QStringLiteral("a -7"));
+    QCOMPARE(ui()->aledNumero->text(), QStringLiteral("07"));
+    QTest::keyClicks(ui()->aledNumero, QStringLiteral("89"));
+    QCOMPARE(ui()->aledNumero->text(), QStringLiteral("078"));
+    QTest::keyClick(ui()->aledNumero, Qt::Key_Return);
+    QCOMPARE(ui()->aledNumero->text(), QStringLiteral("078"));
+}
+
+void TestMainWindow::pastedLineBreakAndForeignCharacters()
+{
+    ui()->edTitre->setFocus();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("Caf\xc3\xa9 \xd0\x96\r\nsuite"));
+    const int beeps = Beep::count();
+    QTest::keyClick(ui()->edTitre, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ui()->edTitre->text(), QString::fromUtf8("Caf\xc3\xa9 "));
+    QCOMPARE(Beep::count(), beeps + 1);
+    QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
+    QCOMPARE(m_form->entry().listText(), QString::fromUtf8("01. Caf\xc3\xa9 .mp3\r\n"));
+}
+
+void TestMainWindow::scrollBarFromEighteenDisplayLines()
+{
+    for (int i = 0; i < 16; ++i)
+        enter(QStringLiteral("Titre %1").arg(i));
+    QVERIFY(!ui()->memListe->verticalScrollBarShown());
+    // A title too wide for the list wraps and counts twice.
+    enter(QString(120, u'm'));
+    QCOMPARE(m_form->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(),
+             QStringLiteral("Playlist : 18 titres"));
+    QVERIFY(ui()->memListe->verticalScrollBarShown());
+    // The newest line stays in view.
+    QScrollBar *bar = ui()->memListe->verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+}
+
+void TestMainWindow::noEntryWhenFocusLeavesTheWindow()
+{
+    ui()->edTitre->setFocus();
+    ui()->edTitre->setText(QStringLiteral("En cours"));
+
+    // A menu opens and closes.
+    QTimer::singleShot(100, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    ui()->Fichier1->exec(QPoint(0, 0));
+    // Another window becomes active, then this one again.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    other.close();
+    QApplication::setActiveWindow(m_form);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    // A dialog comes and goes.
+    QTimer::singleShot(100, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    m_form->Aproposde1Click();
+
+    QCOMPARE(m_form->entry().listText(), QString());
+    QCOMPARE(ui()->edTitre->text(), QStringLiteral("En cours"));
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+}
+
+void TestMainWindow::handEditIsKept()
+{
+    enter(QStringLiteral("Un"));
+    enter(QStringLiteral("x"));
+    m_form->fileHost().chooseFile = [](const QString &) {
+        return std::optional<QString>(QStringLiteral("/dev/null"));
+    };
+    QTest::keyClick(ui()->memListe, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(ui()->memListe, Qt::Key_Backspace);
+    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3"));
+    QVERIFY(m_form->entry().modified());
+    enter(QStringLiteral("Deux"));
+    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
+    QVERIFY(ui()->memListe->isReadOnly());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,106 @@
+// Takes pictures of the program's windows on a real X display (Xvfb with a
+// window manager), frames included: the main window with three titles, the
+// save dialog, the confirmation box, the about box and the help window.
+#include "AppFonts.h"
+#include "AppPaths.h"
+#include "HtmlHelp.h"
+#include "HelpWindow.h"
+#include "MainWindow.h"
+#include "QtTranslation.h"
+#include "SillonetResources.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString g_outDir;
+
+void settle(int ms = 400)
+{
+    QTest::qWait(ms);
+}
+
+// The window's frame as the window manager drew it, cut from the screen.
+void shoot(QWidget *window, const QString &name)
+{
+    settle();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QPixmap root = screen->grabWindow(0);
+    QRect frame = window->frameGeometry();
+    const qreal ratio = root.devicePixelRatio();
+    const QRect scaled(frame.topLeft() * ratio, frame.size() * ratio);
+    const QString path = g_outDir + u'/' + name;
+    root.copy(scaled).save(path);
+    std::printf("screenshots: %s\n", qPrintable(path));
+}
+
+// Runs the command; while its modal window is open, photographs it and closes it.
+void shootModal(const std::function<void()> &command, const QString &name)
+{
+    QTimer::singleShot(800, [name] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            modal = QApplication::activeWindow();
+        if (!modal) {
+            std::fprintf(stderr, "screenshots: no dialog for %s\n", qPrintable(name));
+            return;
+        }
+        shoot(modal, name);
+        QTest::keyClick(modal, Qt::Key_Escape);
+        if (modal->isVisible())
+            modal->close();
+    });
+    command();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    initSillonetResources();
+    QApplication app(argc, argv);
+    installQtTranslation(app);
+    AppFonts::registerWindowFont();
+    QApplication::setFont(AppFonts::windowFont());
+    g_outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QDir().mkpath(g_outDir);
+
+    HelpEngineLoader engine;
+    auto *form = new TForm1;
+    form->show();
+    form->activateWindow();
+    QTest::qWaitForWindowActive(form);
+    Ui::TForm1 *ui = form->form();
+    ui->edTitre->setFocus();
+    for (const char *title : {"Ouverture", "Caf\xc3\xa9", "Finale"}) {
+        ui->edTitre->setText(QString::fromUtf8(title));
+        QTest::keyClick(ui->edTitre, Qt::Key_Tab);
+    }
+    ui->edTitre->setText(QStringLiteral("Rappel"));
+    shoot(form, QStringLiteral("main%1.png").arg(suffix));
+
+    if (suffix.isEmpty()) {
+        shootModal([form] { form->tlbtnEnregistrerClick(); }, QStringLiteral("save.png"));
+        shootModal([form] { form->tlbtnNouveauClick(); }, QStringLiteral("confirm.png"));
+        shootModal([form] { form->Aproposde1Click(); }, QStringLiteral("about.png"));
+        form->tlbtnAideClick();
+        settle(800);
+        const QList<HelpWindow *> windows = HelpEngine::windows();
+        if (!windows.isEmpty())
+            shoot(windows.first(), QStringLiteral("help.png"));
+    }
+
+    form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    form->close();
+    settle(100);
+    return 0;
+}
