@@ -20,11 +20,29 @@ QString suffixOf(int index)
     return index == 1 ? QStringLiteral("txt") : QStringLiteral("m3u");
 }
 
+// The type a filter names. With the patterns hidden, Qt reports the filter by
+// its visible name alone.
+int typeOf(const QString &filter)
+{
+    const QStringList filters = SaveDialog::nameFilters();
+    for (int i = 0; i < filters.size(); ++i) {
+        if (filter == filters.at(i) || filter == SaveDialog::typeNames().at(i))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
+
+QStringList SaveDialog::typeNames()
+{
+    return {tr("Fichier PlayList (.m3u)"), tr("Fichier Texte (.txt)")};
+}
 
 QStringList SaveDialog::nameFilters()
 {
-    return {tr("Fichier PlayList (.m3u) (*.m3u)"), tr("Fichier Texte (.txt) (*.txt)")};
+    const QStringList names = typeNames();
+    return {names.at(0) + QStringLiteral(" (*.m3u)"), names.at(1) + QStringLiteral(" (*.txt)")};
 }
 
 void SaveDialog::setHook(Hook h)
@@ -54,11 +72,11 @@ bool SaveDialog::execute(QWidget *parent)
     dialog.selectNameFilter(filters.at(index));
     dialog.setDefaultSuffix(suffixOf(index));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, &index, &filters](const QString &filter) {
-                         const qsizetype selected = filters.indexOf(filter);
+                     [&dialog, &index](const QString &filter) {
+                         const int selected = typeOf(filter);
                          if (selected < 0)
                              return;
-                         index = int(selected);
+                         index = selected;
                          dialog.setDefaultSuffix(suffixOf(index));
                      });
 

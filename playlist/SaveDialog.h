@@ -18,8 +18,9 @@ class SaveDialog
     Q_DECLARE_TR_FUNCTIONS(SaveDialog)
 
 public:
-    // The file types, in their order; the first is selected until a save is
-    // confirmed with another.
+    // The file types, in their order, as the user reads them and as Qt's filters;
+    // the first is selected until a save is confirmed with another.
+    static QStringList typeNames();
     static QStringList nameFilters();
 
     // The proposed name: a full path opens its folder with its name in the name

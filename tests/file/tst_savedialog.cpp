@@ -1,0 +1,253 @@
+#include "QtTranslation.h"
+#include "SaveDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Acts on the dialog once it is up and has the keyboard, from inside its own event loop.
+void whenDialogShows(std::function<void(QFileDialog *)> act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() && dialog->isActiveWindow())
+            act(dialog);
+        else
+            whenDialogShows(act);
+    });
+}
+
+// Ends the dialog when a check failed before the user's last key.
+struct Ender
+{
+    QFileDialog *dialog;
+    bool done = false;
+    ~Ender()
+    {
+        if (!done)
+            dialog->reject();
+    }
+};
+
+QLineEdit *nameField(QFileDialog *dialog)
+{
+    return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+QComboBox *typeCombo(QFileDialog *dialog)
+{
+    return dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+}
+
+void typeName(QFileDialog *dialog, const QString &name)
+{
+    QLineEdit *edit = nameField(dialog);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, name);
+}
+
+} // namespace
+
+class TestSaveDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void opensAsTheUserExpects();
+    void completesTheExtensionOfTheType_data();
+    void completesTheExtensionOfTheType();
+    void keepsTheTypeOfTheLastConfirmedSave();
+    void proposesTheLastName();
+    void hookAnswersInPlaceOfTheUser();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_startFolder;
+};
+
+void TestSaveDialog::initTestCase()
+{
+    installQtTranslation(*qApp);
+    m_startFolder = QDir::currentPath();
+}
+
+void TestSaveDialog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+}
+
+void TestSaveDialog::cleanup()
+{
+    SaveDialog::setHook({});
+    QDir::setCurrent(m_startFolder);
+}
+
+void TestSaveDialog::opensAsTheUserExpects()
+{
+    SaveDialog dialog;
+    bool seen = false;
+    whenDialogShows([&](QFileDialog *shown) {
+        seen = true;
+        Ender ender{shown};
+        QCOMPARE(shown->windowTitle(), QStringLiteral("Sauver la Playlist..."));
+        QCOMPARE(shown->acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(shown->isModal());
+        QCOMPARE(typeCombo(shown)->itemText(0), QStringLiteral("Fichier PlayList (.m3u)"));
+        QCOMPARE(typeCombo(shown)->itemText(1), QStringLiteral("Fichier Texte (.txt)"));
+        QCOMPARE(typeCombo(shown)->currentIndex(), 0);
+        // Qt's own labels in French.
+        QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(),
+                 QStringLiteral("&Nom de fichier :"));
+        QCOMPARE(QDir(shown->directory()).canonicalPath(), QDir(m_dir->path()).canonicalPath());
+        QCOMPARE(nameField(shown)->text(), QString());
+        ender.done = true;
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    QVERIFY(!dialog.execute(nullptr));
+    QVERIFY(seen);
+    QCOMPARE(dialog.fileName(), QString());
+    QCOMPARE(dialog.filterIndex(), 1);
+}
+
+void TestSaveDialog::completesTheExtensionOfTheType_data()
+{
+    QTest::addColumn<bool>("switchType");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<int>("filterIndex");
+    QTest::newRow("playlist") << false << "concert"
+                              << "concert.m3u" << 1;
+    QTest::newRow("text") << true << "concert"
+                          << "concert.txt" << 2;
+    QTest::newRow("own extension") << true << "concert.m3u"
+                                   << "concert.m3u" << 2;
+}
+
+void TestSaveDialog::completesTheExtensionOfTheType()
+{
+    QFETCH(bool, switchType);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(int, filterIndex);
+    SaveDialog dialog;
+    whenDialogShows([&](QFileDialog *shown) {
+        Ender ender{shown};
+        if (switchType) {
+            QComboBox *combo = typeCombo(shown);
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+            QCOMPARE(combo->currentIndex(), 1);
+        }
+        typeName(shown, typed);
+        ender.done = true;
+        QTest::keyClick(nameField(shown), Qt::Key_Return);
+    });
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(dialog.fileName(), m_dir->filePath(saved));
+    QCOMPARE(dialog.filterIndex(), filterIndex);
+}
+
+void TestSaveDialog::keepsTheTypeOfTheLastConfirmedSave()
+{
+    SaveDialog dialog;
+    SaveDialog::setHook({});
+    int shownType = -1;
+    auto chooseType = [&](int type, bool confirm) {
+        whenDialogShows([&, type, confirm](QFileDialog *shown) {
+            Ender ender{shown};
+            QComboBox *combo = typeCombo(shown);
+            shownType = combo->currentIndex();
+            combo->setFocus();
+            QTest::keyClick(combo, type == 1 ? Qt::Key_Down : Qt::Key_Up);
+            QCOMPARE(combo->currentIndex(), type);
+            typeName(shown, QStringLiteral("liste"));
+            ender.done = true;
+            QTest::keyClick(confirm ? static_cast<QWidget *>(nameField(shown)) : shown,
+                            confirm ? Qt::Key_Return : Qt::Key_Escape);
+        });
+    };
+
+    chooseType(1, true);
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(shownType, 0);
+    QCOMPARE(dialog.fileName(), m_dir->filePath(QStringLiteral("liste.txt")));
+
+    // Back to the playlist type, then cancelled: the text type stays.
+    chooseType(0, false);
+    QVERIFY(!dialog.execute(nullptr));
+    QCOMPARE(shownType, 1);
+    QCOMPARE(dialog.filterIndex(), 2);
+    QCOMPARE(dialog.fileName(), m_dir->filePath(QStringLiteral("liste.txt")));
+
+    chooseType(0, true);
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(shownType, 1);
+    QCOMPARE(dialog.filterIndex(), 1);
+    QCOMPARE(dialog.fileName(), m_dir->filePath(QStringLiteral("liste.m3u")));
+}
+
+void TestSaveDialog::proposesTheLastName()
+{
+    // The proposed file lies elsewhere than the current folder and exists:
+    // Enter takes it without asking about the overwrite.
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    const QString earlier = other.filePath(QStringLiteral("Été.m3u"));
+    QFile file(earlier);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    SaveDialog dialog;
+    dialog.setFileName(earlier);
+    QString folderShown;
+    QString nameShown;
+    whenDialogShows([&](QFileDialog *shown) {
+        Ender ender{shown};
+        folderShown = shown->directory().canonicalPath();
+        nameShown = nameField(shown)->text();
+        ender.done = true;
+        QTest::keyClick(nameField(shown), Qt::Key_Return);
+    });
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(folderShown, QDir(other.path()).canonicalPath());
+    QCOMPARE(nameShown, QString::fromUtf8("Été.m3u"));
+    QCOMPARE(dialog.fileName(), earlier);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestSaveDialog::hookAnswersInPlaceOfTheUser()
+{
+    QString proposed;
+    std::optional<QString> answer = QStringLiteral("/tmp/choisi.m3u");
+    SaveDialog::setHook([&](const QString &name, int) {
+        proposed = name;
+        return answer;
+    });
+    SaveDialog dialog;
+    dialog.setFileName(QStringLiteral("/tmp/ancien.m3u"));
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(proposed, QStringLiteral("/tmp/ancien.m3u"));
+    QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/choisi.m3u"));
+    answer.reset();
+    QVERIFY(!dialog.execute(nullptr));
+    QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/choisi.m3u"));
+}
+
+QTEST_MAIN(TestSaveDialog)
+#include "tst_savedialog.moc"
