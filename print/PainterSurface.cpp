@@ -1,5 +1,7 @@
 #include "PainterSurface.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
@@ -106,12 +108,23 @@ int PainterSurface::averageCharWidth() const
 
 void PainterSurface::setFont(const QFont &listFont, const QColor &colour)
 {
-    const int points = wholePoints(listFont, screenDpi());
-    QFont font(listFont);
-    font.setPixelSize(qMax(1, qRound(points * m_printer.logicalDpiY() / kPointsPerInch)));
-    m_painter.setFont(font);
+    m_painter.setFont(printerFont(listFont, m_printer.logicalDpiY(), screenDpi()));
     m_painter.setPen(colour);
     m_metrics.emplace(m_painter.fontMetrics());
+}
+
+QFont PainterSurface::printerFont(const QFont &listFont, int printerDpi, qreal screenDpi)
+{
+    QFont font(listFont);
+    const QString face = QFontInfo(listFont).family();
+    if (!QFontDatabase::isSmoothlyScalable(face, QFontDatabase::styleString(listFont))) {
+        font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("DejaVu Sans")});
+        font.setStyleHint(QFont::SansSerif, QFont::ForceOutline);
+    }
+    const int points = wholePoints(listFont, screenDpi);
+    font.setPixelSize(qMax(1, qRound(points * printerDpi / kPointsPerInch)));
+    return font;
 }
 
 int PainterSurface::wholePoints(const QFont &font, qreal dpi)

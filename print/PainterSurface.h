@@ -34,6 +34,11 @@ public:
     void setFont(const QFont &listFont, const QColor &colour);
     QFont font() const { return m_painter.font(); }
 
+    // The list's font as the printer gets it: same face and style, the size in
+    // whole points turned into printer dots. A face made only of screen bitmaps
+    // cannot grow to a printer's resolution, so a scalable sans takes its place,
+    // as Windows does for its raster fonts on a printer.
+    static QFont printerFont(const QFont &listFont, int printerDpi, qreal screenDpi);
     // Whole points of a font that may be given in screen pixels.
     static int wholePoints(const QFont &font, qreal screenDpi);
     // The average width of a character as the layout expects it; Qt's own

@@ -76,6 +76,8 @@ void PlaylistPrinter::print(QWidget *parent, const DisplayLineSource &lines, con
 void PlaylistPrinter::printJob(QPrinter &printer, const DisplayLineSource &lines,
                                const QFont &listFont, const QColor &listColour)
 {
+    if (m_printing)
+        throw EPrinter(tr("Impression en cours"));
     const BusyScope busy(m_printing);
     PainterSurface surface(printer);
     PrinterTextDevice device(surface);

@@ -33,6 +33,11 @@ public:
     // Lets the user choose and set up the printer for the jobs that follow.
     void setup(QWidget *parent);
 
+    // The job itself, on a printer already set up: what the Print command does
+    // once its dialog is confirmed.
+    void printJob(QPrinter &printer, const DisplayLineSource &lines, const QFont &listFont,
+                  const QColor &listColour = QColor(Qt::black));
+
     // An empty runner restores the modal dialogs.
     void setDialogRunner(DialogRunner runner);
     // Null until the first command.
@@ -42,8 +47,6 @@ public:
 private:
     QPrinter &currentPrinter();
     bool runDialog(QPrintDialog &dialog);
-    void printJob(QPrinter &printer, const DisplayLineSource &lines, const QFont &listFont,
-                  const QColor &listColour);
 
     std::unique_ptr<QPrinter> m_printer;
     DialogRunner m_runner;
