@@ -64,7 +64,9 @@ void HelpBrowser::followLink(const QUrl &link)
 
 QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 {
-    const QUrl url = source().resolved(name);
+    // Qt resolves against the document's base, the folder of the page.
+    const QUrl base = document()->baseUrl().isEmpty() ? source() : document()->baseUrl();
+    const QUrl url = base.resolved(name);
     if (url.scheme() != kScheme || !m_book)
         return {};
     const QString path = url.path();

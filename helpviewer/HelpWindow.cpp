@@ -46,7 +46,7 @@ HelpWindow::HelpWindow(const QString &filePath) : QMainWindow(nullptr), m_filePa
     m_forward->setEnabled(false);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);
-    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::selectCurrentTopic);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::selectTopic);
     connect(m_contents, &QTreeWidget::itemActivated, this, &HelpWindow::openItem);
     connect(m_contents, &QTreeWidget::itemClicked, this, &HelpWindow::openItem);
 
@@ -95,8 +95,9 @@ void HelpWindow::showNotice()
     m_contents->setEnabled(false);
     setWindowTitle(tr("Aide"));
     const QString name = QFileInfo(m_filePath).fileName();
-    const QString text = tr("Le fichier d'aide « %1 » est introuvable ou illisible.")
-                             .arg(name.isEmpty() ? m_filePath : name);
+    const QString text =
+        name.isEmpty() ? tr("Le fichier d'aide est introuvable ou illisible.")
+                       : tr("Le fichier d'aide « %1 » est introuvable ou illisible.").arg(name);
     m_browser->setHtml(QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()));
 }
 
@@ -107,9 +108,9 @@ void HelpWindow::openItem(QTreeWidgetItem *item)
         m_browser->setSource(HelpBrowser::urlOf(path), QTextDocument::HtmlResource);
 }
 
-void HelpWindow::selectCurrentTopic()
+void HelpWindow::selectTopic(const QUrl &url)
 {
-    const QString current = m_browser->source().path();
+    const QString current = url.path();
     for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
         const QString path = (*it)->data(0, kLocalRole).toString();
         if (HelpBrowser::urlOf(path).path().compare(current, Qt::CaseInsensitive) == 0) {

@@ -9,6 +9,7 @@ class HelpBrowser;
 class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUrl;
 
 // The help window: contents beside the page, with back, forward and home. It
 // belongs to no other window and never keeps the program running.
@@ -33,7 +34,7 @@ private:
     void buildContents();
     void showNotice();
     void openItem(QTreeWidgetItem *item);
-    void selectCurrentTopic();
+    void selectTopic(const QUrl &url);
 
     QString m_filePath;
     std::shared_ptr<const HelpBook> m_book;
