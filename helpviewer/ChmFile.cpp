@@ -5,11 +5,76 @@
 
 #include <chm_lib.h>
 
+namespace {
+
+const QByteArray kContent = QByteArrayLiteral("::DataSpace/Storage/MSCompressed/Content");
+const QByteArray kControlData = QByteArrayLiteral("::DataSpace/Storage/MSCompressed/ControlData");
+const QByteArray kResetTable = QByteArrayLiteral(
+    "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
+    "InstanceData/ResetTable");
+
+// LZX windows run from 2^15 to 2^21 bytes; chmlib sizes its buffers by the
+// block length, so a block may not be larger than the largest window.
+constexpr quint64 kMaxWindow = 1u << 21;
+constexpr quint64 kMaxBlock = kMaxWindow;
+// chmlib reads a compressed block into a buffer of the block length plus this.
+constexpr quint64 kBlockSlack = 6144;
+// Directory chunks are 4 or 8 KiB in every help compiler's output.
+constexpr quint64 kMaxDirectoryBlock = 1u << 20;
+// More output than any help file holds; keeps the reset table small too.
+constexpr quint64 kMaxUncompressed = quint64(1) << 30;
+
+quint64 littleEndian(const QByteArray &data, qsizetype at, int bytes)
+{
+    quint64 value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
+    return value;
+}
+
+// The file header (ITSF) and the directory header (ITSP) give the sizes by
+// which chmlib allocates and reads the directory; it takes them as they stand.
+bool plausibleHeaders(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const quint64 size = quint64(file.size());
+    const QByteArray head = file.read(0x60);
+    if (head.size() < 0x58 || !head.startsWith("ITSF"))
+        return false;
+    const quint64 version = littleEndian(head, 4, 4);
+    if ((version != 2 && version != 3) || (version == 3 && head.size() < 0x60))
+        return false;
+    const quint64 dirOffset = littleEndian(head, 0x48, 8);
+    const quint64 dirLength = littleEndian(head, 0x50, 8);
+    if (dirOffset > size || dirLength > size - dirOffset || dirLength < 0x54)
+        return false;
+    if (version == 3 && littleEndian(head, 0x58, 8) > size)
+        return false;
+
+    if (!file.seek(qint64(dirOffset)))
+        return false;
+    const QByteArray dir = file.read(0x54);
+    if (dir.size() < 0x54 || !dir.startsWith("ITSP"))
+        return false;
+    const quint64 headerLength = littleEndian(dir, 8, 4);
+    const quint64 blockLength = littleEndian(dir, 0x10, 4);
+    const quint64 blockCount = littleEndian(dir, 0x2C, 4);
+    if (headerLength > dirLength || blockLength < 0x20 || blockLength > kMaxDirectoryBlock)
+        return false;
+    return blockCount <= (dirLength - headerLength) / blockLength;
+}
+
+} // namespace
+
 ChmFile::ChmFile(const QString &path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !plausibleHeaders(path))
         return;
     m_handle = chm_open(QFile::encodeName(path).constData());
+    if (m_handle && !checkCompression())
+        m_compressedLimit = 0;
 }
 
 ChmFile::~ChmFile()
@@ -28,19 +93,31 @@ QByteArray ChmFile::internalName(const QString &internalPath)
 
 std::optional<QByteArray> ChmFile::read(const QString &internalPath) const
 {
+    const QByteArray name = internalName(internalPath);
+    // Our own names never start with "::": those are the file's inner workings.
+    if (name.startsWith("/::"))
+        return std::nullopt;
+    return readUnit(name);
+}
+
+std::optional<QByteArray> ChmFile::readUnit(const QByteArray &name) const
+{
     if (!m_handle)
         return std::nullopt;
-    const QByteArray name = internalName(internalPath);
     // chmlib copies the name into a fixed buffer; a NUL would cut it short.
     if (name.size() > CHM_MAX_PATHLEN || name.contains('\0'))
         return std::nullopt;
     chmUnitInfo unit{};
     if (chm_resolve_object(m_handle, name.constData(), &unit) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
-    if (unit.space != CHM_UNCOMPRESSED && unit.space != CHM_COMPRESSED)
-        return std::nullopt;
     if (unit.length > static_cast<LONGUINT64>(kMaxObjectSize))
         return std::nullopt;
+    if (unit.space == CHM_COMPRESSED) {
+        if (unit.start > m_compressedLimit || unit.length > m_compressedLimit - unit.start)
+            return std::nullopt;
+    } else if (unit.space != CHM_UNCOMPRESSED) {
+        return std::nullopt;
+    }
     const auto length = static_cast<qsizetype>(unit.length);
     QByteArray data(length, Qt::Uninitialized);
     if (length == 0)
@@ -51,4 +128,70 @@ std::optional<QByteArray> ChmFile::read(const QString &internalPath) const
     if (got != static_cast<LONGINT64>(length))
         return std::nullopt;
     return data;
+}
+
+bool ChmFile::checkCompression()
+{
+    // The three objects that describe the compressed section are stored
+    // uncompressed; readUnit() only trusts the compressed section once
+    // m_compressedLimit is set, so these reads cannot reach the decompressor.
+    const std::optional<QByteArray> control = readUnit(kControlData);
+    const std::optional<QByteArray> table = readUnit(kResetTable);
+    chmUnitInfo content{};
+    if (!control || !table ||
+        chm_resolve_object(m_handle, kContent.constData(), &content) != CHM_RESOLVE_SUCCESS ||
+        content.space != CHM_UNCOMPRESSED)
+        return false;
+
+    // Control data: size, "LZXC", version, reset interval, window size,
+    // windows per reset; version 2 counts in units of 0x8000 bytes. chmlib
+    // computes in 32 bits, so do the same to see the values it will use.
+    if (control->size() < 0x18 || control->mid(4, 4) != "LZXC")
+        return false;
+    const auto version = quint32(littleEndian(*control, 8, 4));
+    auto resetInterval = quint32(littleEndian(*control, 12, 4));
+    auto windowSize = quint32(littleEndian(*control, 16, 4));
+    const auto windowsPerReset = quint32(littleEndian(*control, 20, 4));
+    if (version == 2) {
+        resetInterval *= 0x8000u;
+        windowSize *= 0x8000u;
+    }
+    if (windowSize < 0x8000u || windowSize > kMaxWindow || (windowSize & (windowSize - 1)) != 0)
+        return false;
+    if (resetInterval == 0 || resetInterval % (windowSize / 2) != 0)
+        return false;
+    if (quint32(resetInterval / (windowSize / 2) * windowsPerReset) == 0)
+        return false;
+
+    // Reset table: version, block count, unknown, table offset, then 64-bit
+    // uncompressed length, compressed length and block length; the table
+    // holds one 64-bit compressed offset per block.
+    if (table->size() < 0x28 || littleEndian(*table, 0, 4) != 2)
+        return false;
+    const quint64 blockCount = littleEndian(*table, 4, 4);
+    const quint64 tableOffset = littleEndian(*table, 12, 4);
+    const quint64 uncompressedLength = littleEndian(*table, 16, 8);
+    const quint64 compressedLength = littleEndian(*table, 24, 8);
+    const quint64 blockLength = littleEndian(*table, 32, 8);
+    if (blockLength == 0 || blockLength > kMaxBlock || uncompressedLength > kMaxUncompressed)
+        return false;
+    if (compressedLength > content.length)
+        return false;
+    if (tableOffset > quint64(table->size()) ||
+        blockCount > (quint64(table->size()) - tableOffset) / 8)
+        return false;
+    quint64 previous = 0;
+    for (quint64 block = 0; block < blockCount; ++block) {
+        const quint64 offset = littleEndian(*table, qsizetype(tableOffset + 8 * block), 8);
+        if (offset < previous || offset > compressedLength ||
+            (block > 0 && offset - previous > blockLength + kBlockSlack))
+            return false;
+        previous = offset;
+    }
+    if (blockCount > 0 && compressedLength - previous > blockLength + kBlockSlack)
+        return false;
+
+    // Only what the blocks of the table cover can be decompressed.
+    m_compressedLimit = qMin(uncompressedLength, blockCount * blockLength);
+    return true;
 }

@@ -34,5 +34,13 @@ public:
     static QByteArray internalName(const QString &internalPath);
 
 private:
+    std::optional<QByteArray> readUnit(const QByteArray &name) const;
+    bool checkCompression();
+
     chmFile *m_handle = nullptr;
+    // chmlib decompresses with the sizes the file states, dividing by them
+    // and copying by them without checks of its own; they are checked once on
+    // opening. Compressed objects must end within this many bytes of output;
+    // 0 when the compressed section is unusable.
+    quint64 m_compressedLimit = 0;
 };

@@ -1,0 +1,65 @@
+// Feeds arbitrary bytes to the help engine as a help file, and to its parsers
+// directly. chmlib only opens files by name, so the bytes go to an in-memory
+// file reached through /proc.
+
+#include "HelpBook.h"
+#include "Sitemap.h"
+#include "SystemInfo.h"
+#include "TextDecoding.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+int memoryFile()
+{
+    static const int fd = [] {
+        const int created = memfd_create("fuzz-chm", 0);
+        if (created < 0)
+            std::abort();
+        return created;
+    }();
+    return fd;
+}
+
+bool store(const uint8_t *data, size_t size)
+{
+    const int fd = memoryFile();
+    if (ftruncate(fd, 0) != 0)
+        return false;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t written = pwrite(fd, data + done, size - done, off_t(done));
+        if (written <= 0)
+            return false;
+        done += size_t(written);
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    (void)SystemInfo::parse(bytes);
+    (void)Sitemap::parse(TextDecoding::decodeHtml(bytes));
+
+    if (!store(data, size))
+        return 0;
+    const auto book = HelpBook::open(QStringLiteral("/proc/self/fd/%1").arg(memoryFile()));
+    if (!book)
+        return 0;
+    (void)book->text(book->defaultTopic());
+    for (const SitemapEntry &entry : book->contents())
+        (void)book->object(HelpBook::internalPath(entry.local));
+    (void)book->object(QStringLiteral("/#STRINGS"));
+    (void)book->object(QStringLiteral("/#TOPICS"));
+    return 0;
+}
