@@ -50,6 +50,8 @@ private slots:
     void objectNamesAreGuarded();
     void damagedFile_data();
     void damagedFile();
+    void hostileFile_data();
+    void hostileFile();
 };
 
 void TestHelpReader::systemInfo_data()
@@ -288,6 +290,29 @@ void TestHelpReader::damagedFile()
         (void)book->text(HelpBook::internalPath(entry.local));
     (void)book->text(book->defaultTopic());
     (void)book->object(u"/images/fenetre.png"_s);
+}
+
+// Files that once brought chmlib down: a division by a zero size from the
+// compressed section, a directory block of 4 GiB.
+void TestHelpReader::hostileFile_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir dir(QStringLiteral(SILLONET_TEST_REGRESSIONS_DIR));
+    const QStringList names = dir.entryList({u"*.chm"_s}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+}
+
+void TestHelpReader::hostileFile()
+{
+    QFETCH(QString, path);
+    const auto book = HelpBook::open(path);
+    if (!book)
+        return;
+    for (const SitemapEntry &entry : book->contents())
+        (void)book->object(HelpBook::internalPath(entry.local));
+    (void)book->text(book->defaultTopic());
 }
 
 QTEST_GUILESS_MAIN(TestHelpReader)
