@@ -1,5 +1,7 @@
 #include "ChmFile.h"
 
+#include "ChmPrecheck.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,64 +15,21 @@ const QByteArray kResetTable = QByteArrayLiteral(
     "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
     "InstanceData/ResetTable");
 
-// LZX windows run from 2^15 to 2^21 bytes; chmlib sizes its buffers by the
-// block length, so a block may not be larger than the largest window.
-constexpr quint64 kMaxWindow = 1u << 21;
-constexpr quint64 kMaxBlock = kMaxWindow;
+// chmlib sizes its buffers by the block length, so a block may not be larger
+// than the largest window.
+constexpr quint64 kMaxBlock = ChmPrecheck::kMaxWindow;
 // chmlib reads a compressed block into a buffer of the block length plus this.
 constexpr quint64 kBlockSlack = 6144;
-// Directory chunks are 4 or 8 KiB in every help compiler's output.
-constexpr quint64 kMaxDirectoryBlock = 1u << 20;
 // More output than any help file holds; keeps the reset table small too.
 constexpr quint64 kMaxUncompressed = quint64(1) << 30;
 
-quint64 littleEndian(const QByteArray &data, qsizetype at, int bytes)
-{
-    quint64 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
-    return value;
-}
-
-// The file header (ITSF) and the directory header (ITSP) give the sizes by
-// which chmlib allocates and reads the directory; it takes them as they stand.
-bool plausibleHeaders(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const quint64 size = quint64(file.size());
-    const QByteArray head = file.read(0x60);
-    if (head.size() < 0x58 || !head.startsWith("ITSF"))
-        return false;
-    const quint64 version = littleEndian(head, 4, 4);
-    if ((version != 2 && version != 3) || (version == 3 && head.size() < 0x60))
-        return false;
-    const quint64 dirOffset = littleEndian(head, 0x48, 8);
-    const quint64 dirLength = littleEndian(head, 0x50, 8);
-    if (dirOffset > size || dirLength > size - dirOffset || dirLength < 0x54)
-        return false;
-    if (version == 3 && littleEndian(head, 0x58, 8) > size)
-        return false;
-
-    if (!file.seek(qint64(dirOffset)))
-        return false;
-    const QByteArray dir = file.read(0x54);
-    if (dir.size() < 0x54 || !dir.startsWith("ITSP"))
-        return false;
-    const quint64 headerLength = littleEndian(dir, 8, 4);
-    const quint64 blockLength = littleEndian(dir, 0x10, 4);
-    const quint64 blockCount = littleEndian(dir, 0x2C, 4);
-    if (headerLength > dirLength || blockLength < 0x20 || blockLength > kMaxDirectoryBlock)
-        return false;
-    return blockCount <= (dirLength - headerLength) / blockLength;
-}
+using ChmPrecheck::littleEndian;
 
 } // namespace
 
 ChmFile::ChmFile(const QString &path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !plausibleHeaders(path))
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !ChmPrecheck::acceptable(path))
         return;
     m_handle = chm_open(QFile::encodeName(path).constData());
     if (m_handle && !checkCompression())
@@ -143,24 +102,7 @@ bool ChmFile::checkCompression()
         content.space != CHM_UNCOMPRESSED)
         return false;
 
-    // Control data: size, "LZXC", version, reset interval, window size,
-    // windows per reset; version 2 counts in units of 0x8000 bytes. chmlib
-    // computes in 32 bits, so do the same to see the values it will use.
-    if (control->size() < 0x18 || control->mid(4, 4) != "LZXC")
-        return false;
-    const auto version = quint32(littleEndian(*control, 8, 4));
-    auto resetInterval = quint32(littleEndian(*control, 12, 4));
-    auto windowSize = quint32(littleEndian(*control, 16, 4));
-    const auto windowsPerReset = quint32(littleEndian(*control, 20, 4));
-    if (version == 2) {
-        resetInterval *= 0x8000u;
-        windowSize *= 0x8000u;
-    }
-    if (windowSize < 0x8000u || windowSize > kMaxWindow || (windowSize & (windowSize - 1)) != 0)
-        return false;
-    if (resetInterval == 0 || resetInterval % (windowSize / 2) != 0)
-        return false;
-    if (quint32(resetInterval / (windowSize / 2) * windowsPerReset) == 0)
+    if (!ChmPrecheck::validControlData(*control))
         return false;
 
     // Reset table: version, block count, unknown, table offset, then 64-bit

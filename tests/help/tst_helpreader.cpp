@@ -292,8 +292,8 @@ void TestHelpReader::damagedFile()
     (void)book->object(u"/images/fenetre.png"_s);
 }
 
-// Files that once brought chmlib down: a division by a zero size from the
-// compressed section, a directory block of 4 GiB.
+// Files that once brought chmlib down: divisions by sizes of the compressed
+// section (while reading, and while opening), a directory block of 4 GiB.
 void TestHelpReader::hostileFile_data()
 {
     QTest::addColumn<QString>("path");
