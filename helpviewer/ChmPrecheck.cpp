@@ -8,7 +8,11 @@ namespace ChmPrecheck {
 
 namespace {
 
+const QByteArray kContent = QByteArrayLiteral("::DataSpace/Storage/MSCompressed/Content");
 const QByteArray kControlData = QByteArrayLiteral("::DataSpace/Storage/MSCompressed/ControlData");
+const QByteArray kResetTable = QByteArrayLiteral(
+    "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
+    "InstanceData/ResetTable");
 
 // Directory chunks are 4 or 8 KiB in every help compiler's output.
 constexpr quint64 kMaxChunk = 1u << 20;
@@ -219,27 +223,35 @@ bool acceptable(const QString &path)
     const std::optional<Layout> layout = readLayout(file);
     if (!layout)
         return false;
-    Entry entry;
-    switch (find(file, *layout, kControlData, entry)) {
-    case Lookup::Missing:
-        return true;
-    case Lookup::Malformed:
-        return false;
-    case Lookup::Found:
-        break;
+    // chmlib reads these three while opening. It leaves the compressed section
+    // off when one is missing or kept compressed (section 1), and reads the
+    // others as if compressed, before it knows how: only section 0 is safe.
+    Entry controlData;
+    for (const QByteArray *name : {&kContent, &kResetTable, &kControlData}) {
+        Entry entry;
+        switch (find(file, *layout, *name, entry)) {
+        case Lookup::Malformed:
+            return false;
+        case Lookup::Missing:
+            return true;
+        case Lookup::Found:
+            if (entry.space == 1)
+                return true;
+            if (entry.space != 0)
+                return false;
+            break;
+        }
+        controlData = entry;
     }
-    // chmlib ignores control data kept compressed; any other it uses.
-    if (entry.space != 0)
-        return true;
     const quint64 size = quint64(file.size());
-    if (entry.length > kMaxControlData || entry.start > size ||
-        layout->dataOffset > size - entry.start ||
-        entry.length > size - entry.start - layout->dataOffset)
+    if (controlData.length > kMaxControlData || controlData.start > size ||
+        layout->dataOffset > size - controlData.start ||
+        controlData.length > size - controlData.start - layout->dataOffset)
         return false;
-    if (!file.seek(qint64(layout->dataOffset + entry.start)))
+    if (!file.seek(qint64(layout->dataOffset + controlData.start)))
         return false;
-    const QByteArray data = file.read(qint64(entry.length));
-    return quint64(data.size()) == entry.length && validControlData(data);
+    const QByteArray data = file.read(qint64(controlData.length));
+    return quint64(data.size()) == controlData.length && validControlData(data);
 }
 
 } // namespace ChmPrecheck

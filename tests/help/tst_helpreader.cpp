@@ -293,7 +293,8 @@ void TestHelpReader::damagedFile()
 }
 
 // Files that once brought chmlib down: divisions by sizes of the compressed
-// section (while reading, and while opening), a directory block of 4 GiB.
+// section (while reading, and while opening, also through control data in an
+// unknown section), a directory block of 4 GiB.
 void TestHelpReader::hostileFile_data()
 {
     QTest::addColumn<QString>("path");
