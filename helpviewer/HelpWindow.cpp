@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -49,6 +48,9 @@ HelpWindow::HelpWindow(const QString &filePath) : QMainWindow(nullptr), m_filePa
     connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::selectTopic);
     connect(m_contents, &QTreeWidget::itemActivated, this, &HelpWindow::openItem);
     connect(m_contents, &QTreeWidget::itemClicked, this, &HelpWindow::openItem);
+    // Moving through the contents with the arrow keys shows each topic.
+    connect(m_contents, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { openItem(current); });
 
     resize(820, 560);
 

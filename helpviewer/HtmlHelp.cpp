@@ -2,6 +2,7 @@
 
 #include "HelpWindow.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -83,7 +84,12 @@ void HelpEngine::load()
 
 void HelpEngine::unload()
 {
-    closeAll();
+    // Widgets cannot outlive the application object; had it gone first, its
+    // windows are left alone rather than deleted too late.
+    if (QCoreApplication::instance())
+        closeAll();
+    else
+        g_windows.clear();
     g_loaded = false;
 }
 

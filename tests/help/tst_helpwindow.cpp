@@ -186,6 +186,12 @@ void TestHelpWindow::contentsAndNavigation()
     QCOMPARE(window->contents()->currentItem(), topic);
     action(window, u"Accueil"_s)->trigger();
     QCOMPARE(browser->source().path(), u"/accueil.htm"_s);
+
+    // The arrow keys show each topic; a heading without a page shows none.
+    QTest::keyClick(window->contents(), Qt::Key_Down);
+    QCOMPARE(browser->source().path(), u"/accueil.htm"_s);
+    QTest::keyClick(window->contents(), Qt::Key_Down);
+    QCOMPARE(browser->source().path(), u"/saisie.htm"_s);
 }
 
 void TestHelpWindow::linksInsideAreFollowed()
