@@ -1,6 +1,7 @@
 #include "ChmPrecheck.h"
 
 #include <QFile>
+#include <QList>
 
 #include <optional>
 
@@ -132,6 +133,76 @@ int compareNoCase(const QByteArray &a, const QByteArray &b)
     return qstricmp(a.constData(), b.constData());
 }
 
+// Every chunk that a lookup can reach parses within its bounds, and the index
+// has no loop: chmlib follows it from the root for every name it is asked for,
+// with no bounds of its own and no limit on the steps.
+bool validIndex(QFile &file, const Layout &layout)
+{
+    enum State : char
+    {
+        Unseen,
+        Open,
+        Done
+    };
+    struct Frame
+    {
+        qint64 page;
+        QList<qint64> children;
+        qsizetype next = 0;
+    };
+    QList<char> state(qsizetype(layout.chunkCount), Unseen);
+    QList<Frame> stack;
+
+    const auto enter = [&](qint64 page) {
+        if (page < 0 || quint64(page) >= layout.chunkCount || state[page] == Open)
+            return false;
+        if (state[page] == Done)
+            return true;
+        if (!file.seek(qint64(layout.chunkBase + quint64(page) * layout.chunkLength)))
+            return false;
+        const QByteArray chunk = file.read(qint64(layout.chunkLength));
+        if (quint64(chunk.size()) != layout.chunkLength)
+            return false;
+        Frame frame{page, {}};
+        const bool listing = chunk.startsWith("PMGL");
+        if (listing || chunk.startsWith("PMGI")) {
+            const quint64 first = listing ? 0x14 : 0x08;
+            const quint64 freeSpace = littleEndian(chunk, 4, 4);
+            if (freeSpace > layout.chunkLength - first)
+                return false;
+            ChunkReader reader(chunk, qsizetype(first), qsizetype(layout.chunkLength - freeSpace));
+            while (!reader.atEnd()) {
+                (void)reader.name();
+                if (listing) {
+                    for (int field = 0; field < 3; ++field)
+                        (void)reader.number();
+                } else {
+                    frame.children.append(qint64(qint32(reader.number())));
+                }
+                if (reader.failed())
+                    return false;
+            }
+        }
+        state[page] = Open;
+        stack.append(std::move(frame));
+        return true;
+    };
+
+    if (!enter(layout.indexRoot < 0 ? layout.indexHead : layout.indexRoot))
+        return false;
+    while (!stack.isEmpty()) {
+        Frame &top = stack.last();
+        if (top.next == top.children.size()) {
+            state[top.page] = Done;
+            stack.removeLast();
+            continue;
+        }
+        if (!enter(top.children[top.next++]))
+            return false;
+    }
+    return true;
+}
+
 // Follows the index from its root to the listing chunk, as chmlib does.
 Lookup find(QFile &file, const Layout &layout, const QByteArray &name, Entry &entry)
 {
@@ -221,7 +292,7 @@ bool acceptable(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const std::optional<Layout> layout = readLayout(file);
-    if (!layout)
+    if (!layout || !validIndex(file, *layout))
         return false;
     // chmlib reads these three while opening. It leaves the compressed section
     // off when one is missing or kept compressed (section 1), and reads the

@@ -294,7 +294,8 @@ void TestHelpReader::damagedFile()
 
 // Files that once brought chmlib down: divisions by sizes of the compressed
 // section (while reading, and while opening, also through control data in an
-// unknown section), a directory block of 4 GiB.
+// unknown section), a directory block of 4 GiB, a directory index that leads
+// back to itself (chmlib follows it for ever).
 void TestHelpReader::hostileFile_data()
 {
     QTest::addColumn<QString>("path");
