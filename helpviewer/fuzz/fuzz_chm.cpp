@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     (void)book->text(book->defaultTopic());
     for (const SitemapEntry &entry : book->contents())
-        (void)book->object(HelpBook::internalPath(entry.local));
+        (void)book->text(HelpBook::internalPath(entry.local));
     (void)book->object(QStringLiteral("/#STRINGS"));
     (void)book->object(QStringLiteral("/#TOPICS"));
     return 0;
