@@ -1,0 +1,86 @@
+// Resident growth of the real window over 100,000 entry steps, per line, set
+// against the bytes of the list text itself; the growth of each quarter shows
+// whether it stays linear.
+#include "AppFonts.h"
+#include "MainWindow.h"
+#include "SillonetResources.h"
+#include "Stats.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kLines = 100000;
+constexpr int kQuarters = 4;
+
+double residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    initSillonetResources();
+    QApplication app(argc, argv);
+    AppFonts::registerWindowFont();
+    QApplication::setFont(AppFonts::windowFont());
+
+    auto *form = new TForm1;
+    form->show();
+    QApplication::setActiveWindow(form);
+    QTest::qWaitForWindowActive(form);
+    Ui::TForm1 *ui = form->form();
+    ui->edTitre->setFocus();
+    QApplication::processEvents();
+
+    // One step first, so that what every list needs is already there.
+    ui->edTitre->setText(QStringLiteral("Première piste"));
+    QTest::keyClick(ui->edTitre, Qt::Key_Tab);
+    const double startKiB = residentKiB();
+    const qsizetype startChars = form->entry().listText().size();
+    double previousKiB = startKiB;
+    std::vector<double> quarterBytesPerLine;
+    const int perQuarter = kLines / kQuarters;
+    for (int q = 0; q < kQuarters; ++q) {
+        for (int i = 0; i < perQuarter; ++i) {
+            ui->edTitre->setText(
+                QStringLiteral("Titre de la piste numéro %1").arg(q * perQuarter + i));
+            QTest::keyClick(ui->edTitre, Qt::Key_Tab);
+        }
+        const double nowKiB = residentKiB();
+        quarterBytesPerLine.push_back((nowKiB - previousKiB) * 1024.0 / perQuarter);
+        std::printf("memory: after %6d lines %8.1f MiB resident\n", (q + 1) * perQuarter,
+                    nowKiB / 1024.0);
+        std::fflush(stdout);
+        previousKiB = nowKiB;
+    }
+    const double growthBytes = (previousKiB - startKiB) * 1024.0;
+    const double textBytes = double(form->entry().listText().size() - startChars);
+    Stats::print("memory_per_line_bytes", growthBytes / kLines);
+    Stats::print("memory_per_line_text_bytes", textBytes / kLines);
+    Stats::print("memory_per_line_ratio", growthBytes / textBytes);
+    for (int q = 0; q < kQuarters; ++q)
+        Stats::print("memory_per_line_quarter" + std::to_string(q + 1), quarterBytesPerLine[q]);
+    Stats::print("memory_per_line_linearity",
+                 quarterBytesPerLine.back() / std::max(1.0, quarterBytesPerLine.front()));
+    form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    form->close();
+    QApplication::processEvents();
+    return 0;
+}

@@ -1,0 +1,89 @@
+// The Save command writing a 100,000-line list through the program's own code
+// (the real window, its dialog answered), against the same bytes written with a
+// plain QFile into the same folder.
+#include "Alternate.h"
+#include "AppFonts.h"
+#include "MainWindow.h"
+#include "PlaylistWriter.h"
+#include "SaveDialog.h"
+#include "SillonetResources.h"
+#include "Stats.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kLines = 100000;
+constexpr int kRounds = 15;
+
+QString bigList()
+{
+    QString text;
+    for (int i = 1; i <= kLines; ++i)
+        text +=
+            QStringLiteral("%1. Titre de la piste numéro %1.mp3\r\n").arg(i, 2, 10, QChar(u'0'));
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    initSillonetResources();
+    QApplication app(argc, argv);
+    AppFonts::registerWindowFont();
+    QApplication::setFont(AppFonts::windowFont());
+    QTemporaryDir folder;
+
+    auto *form = new TForm1;
+    form->show();
+    QApplication::setActiveWindow(form);
+    QTest::qWaitForWindowActive(form);
+    Ui::TForm1 *ui = form->form();
+
+    // The list comes in as a user would bring it: the escape title unlocks
+    // the list, and the text is pasted into it.
+    ui->edTitre->setFocus();
+    QTest::keyClick(ui->edTitre, Qt::Key_X);
+    QTest::keyClick(ui->edTitre, Qt::Key_Tab);
+    QGuiApplication::clipboard()->setText(bigList());
+    QTest::keyClick(ui->memListe, Qt::Key_V, Qt::ControlModifier);
+    const QString list = form->entry().listText();
+    const QByteArray bytes = PlaylistWriter::bytes(list);
+    std::printf("save: %lld characters, %lld bytes\n", static_cast<long long>(list.size()),
+                static_cast<long long>(bytes.size()));
+
+    const QString programPath = folder.filePath(QStringLiteral("programme.m3u"));
+    const QString anchorPath = folder.filePath(QStringLiteral("ancre.m3u"));
+    SaveDialog::setHook(
+        [&](const QString &, int) -> std::optional<QString> { return programPath; });
+    const AlternateTimes times = alternate(
+        kRounds, [form] { form->tlbtnEnregistrerClick(); },
+        [&] {
+            QFile file(anchorPath);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                file.write(bytes) != bytes.size())
+                std::fprintf(stderr, "save: anchor write failed\n");
+        });
+    QFile saved(programPath);
+    if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != bytes)
+        std::fprintf(stderr, "save: the saved file is not the list\n");
+
+    Stats::printSeries("save_program_ms", times.programMs);
+    Stats::printSeries("save_anchor_ms", times.anchorMs);
+    Stats::print("save_ratio", Stats::median(times.programMs) / Stats::median(times.anchorMs));
+    SaveDialog::setHook({});
+    form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    form->close();
+    QApplication::processEvents();
+    return 0;
+}
