@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs every benchmark, one at a time, and prints one summary table.
+# Usage: scripts/bench.sh [BUILD]   (the build folder, "build" by default)
+set -euo pipefail
+
+BUILD=${1:-build}
+BENCH=$BUILD/bench
+APP=$BUILD/app/sillonet
+RUNS=${BENCH_RUNS:-15}
+for tool in "$APP" "$BENCH/bench_startup" "$BENCH/bench_bare" "$BENCH/bench_entry"; do
+    [[ -x $tool ]] || { echo "bench: $tool is missing; build first" >&2; exit 1; }
+done
+
+# Both programs start in the same surroundings, and Qt stays quiet about them.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR LC_ALL=fr_FR.UTF-8
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+OUT=$BENCH/results.txt
+: >"$OUT"
+
+run() {
+    local name=$1
+    shift
+    echo "bench: $name" >&2
+    if ! "$@" >"$BENCH/$name.log" 2>"$BENCH/$name.err"; then
+        echo "bench: $name failed, see $BENCH/$name.err" >&2
+        return 0
+    fi
+    grep -E '^[a-z0-9_]+=' "$BENCH/$name.log" >>"$OUT" || true
+}
+
+run startup_offscreen "$BENCH/bench_startup" offscreen "$RUNS" "$APP" "$BENCH/bench_bare"
+if command -v xvfb-run >/dev/null; then
+    run startup_x11 xvfb-run -a -s "-screen 0 1024x768x24" \
+        "$BENCH/bench_startup" x11 "$RUNS" "$APP" "$BENCH/bench_bare"
+fi
+QT_QPA_PLATFORM=offscreen run save "$BENCH/bench_save"
+QT_QPA_PLATFORM=offscreen run print "$BENCH/bench_print"
+QT_QPA_PLATFORM=offscreen run help "$BENCH/bench_help"
+QT_QPA_PLATFORM=offscreen run memory "$BENCH/bench_memory"
+QT_QPA_PLATFORM=offscreen run entry "$BENCH/bench_entry"
+
+declare -A v
+while IFS='=' read -r key value; do v[$key]=$value; done <"$OUT"
+get() { echo "${v[$1]:-n/a}"; }
+
+# verdict VALUE OP LIMIT
+verdict() {
+    [[ $1 == n/a ]] && { echo "n/a"; return; }
+    awk -v a="$1" -v b="$3" -v op="$2" 'BEGIN { ok = (op == "<=") ? a <= b : a >= b; print ok ? "ok" : "MISSED" }'
+}
+
+row() { printf '| %-22s | %-26s | %-22s | %-7s | %-12s | %-6s |\n' "$@"; }
+fmt() { [[ $1 == n/a ]] && echo n/a || printf "%.${2:-2}f" "$1"; }
+
+echo
+row "benchmark" "program (median, IQR%)" "anchor (median)" "ratio" "target" "result"
+row "----------------------" "--------------------------" "----------------------" "-------" "------------" "------"
+for mode in offscreen x11; do
+    p=startup_${mode}
+    row "start-up, $mode" "$(fmt "$(get ${p}_program_ms_median)") ms ($(fmt "$(get ${p}_program_ms_spread_pct)" 0)%)" \
+        "$(fmt "$(get ${p}_anchor_ms_median)") ms" "$(fmt "$(get ${p}_ratio)")" "ratio <= 1.3" \
+        "$(verdict "$(get ${p}_ratio)" "<=" 1.3)"
+    m=memory_${mode}
+    row "peak memory, $mode" "$(fmt "$(get ${m}_program_mib_median)" 1) MiB" \
+        "$(fmt "$(get ${m}_anchor_mib_median)" 1) MiB" "$(fmt "$(get ${m}_ratio)")" "ratio <= 1.2" \
+        "$(verdict "$(get ${m}_ratio)" "<=" 1.2)"
+done
+row "memory per line" "$(fmt "$(get memory_per_line_bytes)" 0) B/line" \
+    "$(fmt "$(get memory_per_line_text_bytes)" 0) B of text" "$(fmt "$(get memory_per_line_ratio)" 1)" \
+    "linear" "$(awk -v l="$(get memory_per_line_linearity)" 'BEGIN { print (l != "n/a" && l <= 1.5) ? "ok" : "check" }')"
+row "save 100,000 lines" "$(fmt "$(get save_program_ms_median)") ms ($(fmt "$(get save_program_ms_spread_pct)" 0)%)" \
+    "$(fmt "$(get save_anchor_ms_median)") ms (QFile)" "$(fmt "$(get save_ratio)")" "<= 50 ms, 1.5" \
+    "$( [[ $(verdict "$(get save_program_ms_median)" "<=" 50) == ok && $(verdict "$(get save_ratio)" "<=" 1.5) == ok ]] && echo ok || echo MISSED)"
+row "print, per page" "$(fmt "$(get print_10000_ms_per_page_median)") ms (10,000 lines)" \
+    "$(fmt "$(get print_1000_ms_per_page_median)") ms (1,000)" "$(fmt "$(get print_ratio)")" "ratio <= 1.2" \
+    "$(verdict "$(get print_ratio)" "<=" 1.2)"
+row "help, default topic" "$(fmt "$(get help_program_ms_median)") ms ($(fmt "$(get help_program_ms_spread_pct)" 0)%)" \
+    "$(fmt "$(get help_anchor_ms_median)") ms (chmlib)" "$(fmt "$(get help_ratio)" 1)" "<= 100 ms" \
+    "$(verdict "$(get help_program_ms_median)" "<=" 100)"
+row "entry step, 100,000" "$(fmt "$(get median_ms_100000)" 3) ms, max $(fmt "$(get max_ms_100000)" 1)" \
+    "(100 lines)" "$(fmt "$(get ratio)")" "1 ms, 16, 2" \
+    "$( [[ $(verdict "$(get median_ms_100000)" "<=" 1) == ok && $(verdict "$(get max_ms_100000)" "<=" 16) == ok && $(verdict "$(get ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
+echo
+echo "bench: figures in $OUT, logs in $BENCH/*.log"
