@@ -153,9 +153,14 @@ bool SoakDriver::checkEntryStep(const Snapshot &before, const Snapshot &after)
             after.number != before.number || after.status != before.status ||
             after.scrollBar != before.scrollBar)
             return fail(QStringLiteral("the escape title changed more than it should"));
-        if (after.focus != m_ui->memListe)
-            return fail(QStringLiteral("after the escape title the focus is in %1, not in the list")
-                            .arg(describe(after.focus)));
+        // A click on another extension leaves the title field for the
+        // choice, then the choice sends the focus home to the title field.
+        const QWidget *home = after.extension != before.extension
+                                  ? static_cast<QWidget *>(m_ui->edTitre)
+                                  : m_ui->memListe;
+        if (after.focus != home)
+            return fail(QStringLiteral("after the escape title the focus is in %1, not in %2")
+                            .arg(describe(after.focus), describe(home)));
         return true;
     }
 
@@ -183,7 +188,7 @@ bool SoakDriver::checkEntryStep(const Snapshot &before, const Snapshot &after)
     if (before.number.isEmpty())
         return fail(QStringLiteral("an empty number text was accepted"));
     const QString line = before.number + QStringLiteral(". ") + before.title +
-                         extension(before.extension) + QStringLiteral("\r\n");
+                         extension(m_exitExtension) + QStringLiteral("\r\n");
     if (after.list != before.list + line)
         return fail(QStringLiteral("entry step: list %1, expected the old list plus %2")
                         .arg(shown(after.list), shown(line)));

@@ -56,7 +56,12 @@ SoakDriver::SoakDriver(quint64 seed, const QString &scratchFolder)
         qWarning("soak: the main window did not become active");
     m_ui = m_form->form();
     m_statusCount = m_form->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
-    QObject::connect(m_ui->edTitre, &TTitleEdit::exited, m_form, [this] { ++m_exits; });
+    // Connected after the window's own handler: the extension it read is still
+    // there (arrow keys in the choice may change it before the title field is left).
+    QObject::connect(m_ui->edTitre, &TTitleEdit::exited, m_form, [this] {
+        ++m_exits;
+        m_exitExtension = m_ui->RadioGroup1->ItemIndex();
+    });
 
     // Counts display lines the slow way, in a fresh widget laid out like the list.
     auto *shadow = new QPlainTextEdit;

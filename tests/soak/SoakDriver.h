@@ -125,6 +125,7 @@ private:
     // The current step.
     qint64 m_index = 0;
     int m_exits = 0;
+    int m_exitExtension = 0;
     QStringList m_errors;
     QStringList m_questions;
     Command m_command = Command::None;
