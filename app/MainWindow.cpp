@@ -5,6 +5,8 @@
 #include "AppFonts.h"
 #include "AppInfo.h"
 #include "ErrorBox.h"
+#include "PlaylistPrinter.h"
+#include "SaveDialog.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -53,6 +55,10 @@ TForm1::TForm1(QWidget *parent)
 TForm1::~TForm1()
 {
     FormDestroy();
+    // The controls die after this body: a field that loses the focus on the
+    // way must not reach handlers of a window that is already gone.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
 }
 
 void TForm1::setUpStatusBar()

@@ -8,14 +8,32 @@
 #include <QPointer>
 #include <QSessionManager>
 
-#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Qt aborts when it cannot reach a display; the user gets a sentence instead.
+void startupMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr,
+                     "Sillonet : impossible d'ouvrir l'affichage graphique, le programme "
+                     "s'arrête.\n(%s)\n",
+                     qPrintable(message));
+        std::_Exit(1);
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    // The help engine is ready before any window and gone after the last one.
     initSillonetResources();
+    const QtMessageHandler previous = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
+    qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("Sillonet"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setOrganizationName(QStringLiteral("Atelier du Sillon"));
@@ -24,6 +42,7 @@ int main(int argc, char *argv[])
     QApplication::setFont(AppFonts::windowFont());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sillonet.svg")));
 
+    // The help engine is ready before any window and gone after the last one.
     HelpEngineLoader helpEngine;
     QPointer<TForm1> form = new TForm1;
     QObject::connect(&application, &QGuiApplication::commitDataRequest, form,

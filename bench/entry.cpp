@@ -27,7 +27,8 @@ Figures run(int steps)
     form->show();
     QApplication::setActiveWindow(form);
     form->activateWindow();
-    QTest::qWaitForWindowActive(form);
+    if (!QTest::qWaitForWindowActive(form))
+        std::fprintf(stderr, "the window did not become active\n");
     Ui::TForm1 *ui = form->form();
     ui->edTitre->setFocus();
 
@@ -55,8 +56,8 @@ Figures run(int steps)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     initSillonetResources();
     QApplication app(argc, argv);
     AppFonts::registerWindowFont();

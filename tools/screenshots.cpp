@@ -3,8 +3,8 @@
 // save dialog, the confirmation box, the about box and the help window.
 #include "AppFonts.h"
 #include "AppPaths.h"
-#include "HtmlHelp.h"
 #include "HelpWindow.h"
+#include "HtmlHelp.h"
 #include "MainWindow.h"
 #include "QtTranslation.h"
 #include "SillonetResources.h"
@@ -78,7 +78,8 @@ int main(int argc, char *argv[])
     auto *form = new TForm1;
     form->show();
     form->activateWindow();
-    QTest::qWaitForWindowActive(form);
+    if (!QTest::qWaitForWindowActive(form))
+        std::fprintf(stderr, "the window did not become active\n");
     Ui::TForm1 *ui = form->form();
     ui->edTitre->setFocus();
     for (const char *title : {"Ouverture", "Caf\xc3\xa9", "Finale"}) {

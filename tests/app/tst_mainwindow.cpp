@@ -149,8 +149,7 @@ void TestMainWindow::menusAndHints()
              (QStringList{"&Nouvelle playlist", "-", "&Enregistrer playlist sous...", "-",
                           "Configuration imprimante", "&Imprimer la playlist", "-", "&Quitter"}));
     QCOMPARE(ui()->Aide1->title(), QStringLiteral("&Aide"));
-    QCOMPARE(texts(ui()->Aide1),
-             (QStringList{"&Rubriques de l'aide", "-", "A &propos de..."}));
+    QCOMPARE(texts(ui()->Aide1), (QStringList{"&Rubriques de l'aide", "-", "A &propos de..."}));
     for (QAction *action : ui()->Fichier1->actions() + ui()->Aide1->actions())
         QVERIFY(action->shortcut().isEmpty());
 
@@ -206,7 +205,9 @@ void TestMainWindow::entryByTab()
 void TestMainWindow::entryByClick()
 {
     // Choosing another extension sends the focus home at once.
-    QTest::mouseClick(ui()->RadioGroup1->button(2), Qt::LeftButton);
+    QRadioButton *wav = ui()->RadioGroup1->button(2);
+    QTest::mouseClick(wav, Qt::LeftButton, {}, QPoint(8, wav->height() / 2));
+    QCOMPARE(ui()->RadioGroup1->ItemIndex(), 2);
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
     ui()->edTitre->setText(QStringLiteral("Finale"));
     QTest::mouseClick(ui()->memListe->viewport(), Qt::LeftButton);
@@ -287,7 +288,11 @@ void TestMainWindow::scrollBarFromEighteenDisplayLines()
         enter(QStringLiteral("Titre %1").arg(i));
     QVERIFY(!ui()->memListe->verticalScrollBarShown());
     // A title too wide for the list wraps and counts twice.
-    enter(QString(120, u'm'));
+    const QFontMetrics metrics(ui()->memListe->font());
+    QString wide;
+    while (metrics.horizontalAdvance(wide) < ui()->memListe->viewport()->width() * 3 / 2)
+        wide += QStringLiteral("mot ");
+    enter(wide.trimmed());
     QCOMPARE(m_form->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(),
              QStringLiteral("Playlist : 18 titres"));
     QVERIFY(ui()->memListe->verticalScrollBarShown());

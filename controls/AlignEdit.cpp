@@ -1,0 +1,331 @@
+#include "AlignEdit.h"
+
+#include "Beep.h"
+#include "Cp1252.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QStringDecoder>
+#include <QTextBlock>
+
+#include <limits>
+
+namespace {
+
+Qt::Alignment toQt(TAlignEdit::TAlignment alignment)
+{
+    switch (alignment) {
+    case TAlignEdit::taRightJustify:
+        return Qt::AlignRight;
+    case TAlignEdit::taCenter:
+        return Qt::AlignHCenter;
+    case TAlignEdit::taLeftJustify:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+QChar fromCode(char code)
+{
+    const QByteArray byte(1, code);
+    QStringDecoder decoder("windows-1252");
+    const QString text = decoder.decode(byte);
+    return text.isEmpty() ? QChar(u'?') : text.at(0);
+}
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+TAlignEdit::TAlignEdit(QWidget *parent) : QPlainTextEdit(parent)
+{
+    const QColor window = palette().color(QPalette::Base);
+    m_ColorOnFocus = window;
+    m_ColorOnNoFocus = window;
+    m_FontOnFocus = font();
+    m_FontOnNoFocus = font();
+    // A field, not a page: no scroll bars, Tab moves on, a thin margin so one
+    // line of the window font fits the classic 21-pixel height.
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    document()->setDocumentMargin(2);
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(toQt(m_Alignment));
+    option.setWrapMode(QTextOption::NoWrap);
+    document()->setDefaultTextOption(option);
+}
+
+void TAlignEdit::recreate()
+{
+    // The widget is never destroyed: the creation style is applied to it
+    // afresh, which keeps the text.
+    ++m_recreateCount;
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(toQt(m_Alignment));
+    option.setWrapMode(m_WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                  : QTextOption::NoWrap);
+    document()->setDefaultTextOption(option);
+    viewport()->update();
+}
+
+void TAlignEdit::setAlignment(TAlignment alignment)
+{
+    if (alignment == m_Alignment)
+        return;
+    m_Alignment = alignment;
+    recreate();
+}
+
+void TAlignEdit::applyColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+void TAlignEdit::setColorOnFocus(const QColor &color)
+{
+    if (m_focused)
+        applyColor(color);
+    m_ColorOnFocus = color;
+}
+
+void TAlignEdit::setColorOnNoFocus(const QColor &color)
+{
+    applyColor(color);
+    m_ColorOnNoFocus = color;
+}
+
+void TAlignEdit::setFontOnFocus(const QFont &font)
+{
+    if (m_focused)
+        setFont(font);
+    m_FontOnFocus = font;
+}
+
+void TAlignEdit::setFontOnNoFocus(const QFont &font)
+{
+    setFont(font);
+    m_FontOnNoFocus = font;
+}
+
+void TAlignEdit::setExitOnReturn(bool exitOnReturn)
+{
+    if (exitOnReturn == m_ExitOnReturn)
+        return;
+    if (exitOnReturn == m_MultiLine)
+        recreate();
+    if (exitOnReturn)
+        m_MultiLine = false;
+    m_ExitOnReturn = exitOnReturn;
+}
+
+void TAlignEdit::setMultiLine(bool multiLine)
+{
+    if (multiLine == m_MultiLine)
+        return;
+    if (multiLine) {
+        setExitOnReturn(false);
+    } else {
+        removeLineBreaks();
+        m_WordWrap = false;
+    }
+    m_MultiLine = multiLine;
+    recreate();
+}
+
+void TAlignEdit::setWordWrap(bool wordWrap)
+{
+    if (wordWrap == m_WordWrap)
+        return;
+    m_WordWrap = wordWrap;
+    setMultiLine(true);
+    recreate();
+}
+
+void TAlignEdit::removeLineBreaks()
+{
+    QString value = text();
+    for (qsizetype at = value.indexOf(u'\r'); at >= 0; at = value.indexOf(u'\r'))
+        value.remove(at, 2);
+    setText(value);
+}
+
+QString TAlignEdit::text() const
+{
+    QString value;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin())
+            value += QStringLiteral("\r\n");
+        value += block.text();
+    }
+    return value;
+}
+
+void TAlignEdit::setText(const QString &text)
+{
+    if (text == this->text())
+        return;
+    QString paragraphs = text;
+    paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    paragraphs.replace(u'\r', u'\n');
+    setPlainText(paragraphs);
+}
+
+int TAlignEdit::roomLeft() const
+{
+    if (m_MaxLength <= 0)
+        return std::numeric_limits<int>::max();
+    const int selected = int(textCursor().selectedText().size());
+    return qMax(0, m_MaxLength - int(text().size()) + selected);
+}
+
+std::optional<QChar> TAlignEdit::translateCharacter(char code)
+{
+    if (m_ExitOnReturn && code == '\r')
+        code = '\t';
+    else if (!m_MultiLine && code == '\r')
+        code = 0;
+    emit keyPress(code);
+    if (code == 0)
+        return std::nullopt;
+    return fromCode(code);
+}
+
+void TAlignEdit::keyPressEvent(QKeyEvent *event)
+{
+    int key = event->key();
+    const Qt::KeyboardModifiers shift = event->modifiers();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+
+    // Key-down rules.
+    if (m_ExitOnReturn) {
+        if (isEnter(key))
+            QCoreApplication::postEvent(
+                this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    } else if (isEnter(key) && !m_MultiLine) {
+        key = 0;
+        Beep::beep();
+    } else if (!m_MultiLine) {
+        if (key == Qt::Key_Up)
+            key = Qt::Key_Left;
+        else if (key == Qt::Key_Down)
+            key = Qt::Key_Right;
+    }
+    emit keyDown(key, shift);
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+
+    // Shortcuts (copy, paste, select all, undo...) are commands, not characters.
+    const QString typed = event->text();
+    const bool shortcut = shift & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool character = !typed.isEmpty() && !shortcut &&
+                           (typed.at(0).isPrint() || typed.at(0) == u'\b' || isEnter(key));
+    if (!character) {
+        QKeyEvent translated(event->type(), key, shift, typed, event->isAutoRepeat(),
+                             ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&translated);
+        event->setAccepted(translated.isAccepted());
+        return;
+    }
+
+    const int code = isEnter(key) ? '\r' : Cp1252::codeOf(typed.at(0));
+    const std::optional<QChar> result = translateCharacter(code < 0 ? '?' : char(code));
+    event->accept();
+    if (!result)
+        return;
+    const QChar c = *result;
+    if (c == u'\b') {
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier,
+                            QStringLiteral("\b"));
+        QPlainTextEdit::keyPressEvent(&backspace);
+    } else if (c == u'\r') {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QPlainTextEdit::keyPressEvent(&enter);
+    } else if (c.unicode() >= 32 && roomLeft() > 0) {
+        textCursor().insertText(QString(c));
+    }
+}
+
+void TAlignEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Composed characters are typed characters too.
+    QString kept;
+    for (QChar c : event->commitString()) {
+        const int code = Cp1252::codeOf(c);
+        const std::optional<QChar> result = translateCharacter(code < 0 ? '?' : char(code));
+        if (result && result->unicode() >= 32 && int(kept.size()) < roomLeft())
+            kept += *result;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&filtered);
+}
+
+bool TAlignEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText();
+}
+
+void TAlignEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source->hasText())
+        return;
+    QString pasted = source->text();
+    if (!m_MultiLine)
+        pasted = Cp1252::firstLine(pasted).toString();
+    bool dropped = false;
+    pasted = Cp1252::keepEncodable(pasted, &dropped);
+    if (dropped)
+        Beep::beep();
+    pasted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    pasted.replace(u'\r', u'\n');
+    pasted.truncate(roomLeft());
+    textCursor().insertText(pasted);
+}
+
+void TAlignEdit::setFocused(bool focused)
+{
+    if (focused == m_focused)
+        return;
+    m_focused = focused;
+    if (m_Alignment != taLeftJustify)
+        update();
+}
+
+void TAlignEdit::focusInEvent(QFocusEvent *event)
+{
+    setFocused(true);
+    QPlainTextEdit::focusInEvent(event);
+    // Focus that arrives by the keyboard selects the text; a click does not.
+    if (m_AutoSelect && event->reason() != Qt::MouseFocusReason)
+        selectAll();
+    setColorOnFocus(m_ColorOnFocus);
+    setFontOnFocus(m_FontOnFocus);
+    emit entered();
+}
+
+void TAlignEdit::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    // Qt may take the focus away before this field ever got it (when another
+    // field moves it on from inside its own focus-out); only a field that was
+    // entered is left.
+    if (!m_focused)
+        return;
+    setFocused(false);
+    setColorOnNoFocus(m_ColorOnNoFocus);
+    setFontOnNoFocus(m_FontOnNoFocus);
+    emit exited();
+}

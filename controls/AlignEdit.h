@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPlainTextEdit>
+
+#include <optional>
+
+// A one-line entry field whose text can be aligned left, right or centred,
+// with one colour and font while it has the focus and another while it has
+// not, and which decides itself what Enter, Up and Down do. Its widget is
+// always able to hold several lines, whatever MultiLine says.
+class TAlignEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(TAlignment Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(QColor ColorOnFocus READ ColorOnFocus WRITE setColorOnFocus)
+    Q_PROPERTY(QColor ColorOnNoFocus READ ColorOnNoFocus WRITE setColorOnNoFocus)
+    Q_PROPERTY(bool ExitOnReturn READ ExitOnReturn WRITE setExitOnReturn)
+    Q_PROPERTY(QFont FontOnFocus READ FontOnFocus WRITE setFontOnFocus)
+    Q_PROPERTY(QFont FontOnNoFocus READ FontOnNoFocus WRITE setFontOnNoFocus)
+    Q_PROPERTY(bool MultiLine READ MultiLine WRITE setMultiLine)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap)
+    Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE setAutoSelect)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE setMaxLength)
+    Q_PROPERTY(QString Text READ text WRITE setText)
+
+public:
+    enum TAlignment
+    {
+        taLeftJustify,
+        taRightJustify,
+        taCenter
+    };
+    Q_ENUM(TAlignment)
+
+    explicit TAlignEdit(QWidget *parent = nullptr);
+
+    TAlignment Alignment() const { return m_Alignment; }
+    void setAlignment(TAlignment alignment);
+    QColor ColorOnFocus() const { return m_ColorOnFocus; }
+    void setColorOnFocus(const QColor &color);
+    QColor ColorOnNoFocus() const { return m_ColorOnNoFocus; }
+    void setColorOnNoFocus(const QColor &color);
+    bool ExitOnReturn() const { return m_ExitOnReturn; }
+    void setExitOnReturn(bool exitOnReturn);
+    QFont FontOnFocus() const { return m_FontOnFocus; }
+    void setFontOnFocus(const QFont &font);
+    QFont FontOnNoFocus() const { return m_FontOnNoFocus; }
+    void setFontOnNoFocus(const QFont &font);
+    bool MultiLine() const { return m_MultiLine; }
+    void setMultiLine(bool multiLine);
+    bool WordWrap() const { return m_WordWrap; }
+    void setWordWrap(bool wordWrap);
+    bool AutoSelect() const { return m_AutoSelect; }
+    void setAutoSelect(bool autoSelect) { m_AutoSelect = autoSelect; }
+    // Limits what the user types or pastes; text written by setText() may be longer.
+    int MaxLength() const { return m_MaxLength; }
+    void setMaxLength(int maxLength) { m_MaxLength = qMax(0, maxLength); }
+
+    // The text, lines separated by CR LF.
+    QString text() const;
+    void setText(const QString &text);
+
+    bool isFocused() const { return m_focused; }
+    // How often the widget's creation style was applied anew.
+    int recreateCount() const { return m_recreateCount; }
+
+signals:
+    // Each key, after the control's own translation; a handler may change the
+    // key, and 0 stops it.
+    void keyDown(int &key, Qt::KeyboardModifiers shift);
+    // Each typed character as its 8-bit code, after the control's own
+    // translation; a handler may change it, and 0 stops it.
+    void keyPress(char &key);
+    void entered();
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void recreate();
+    void setFocused(bool focused);
+    void applyColor(const QColor &color);
+    void removeLineBreaks();
+    // Room left for typed or pasted characters.
+    int roomLeft() const;
+    // Runs the key-press rule on one character; the character to insert, or none.
+    std::optional<QChar> translateCharacter(char code);
+
+    TAlignment m_Alignment = taLeftJustify;
+    QColor m_ColorOnFocus;
+    QColor m_ColorOnNoFocus;
+    QFont m_FontOnFocus;
+    QFont m_FontOnNoFocus;
+    bool m_ExitOnReturn = false;
+    bool m_focused = false;
+    bool m_MultiLine = false;
+    bool m_WordWrap = false;
+    bool m_AutoSelect = true;
+    int m_MaxLength = 0;
+    int m_recreateCount = 0;
+};

@@ -1,0 +1,146 @@
+#include "RadioGroup.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TRadioGroup::setItems(const QStringList &items)
+{
+    if (items == m_items)
+        return;
+    m_items = items;
+    if (m_itemIndex >= m_items.size())
+        m_itemIndex = -1;
+    rebuild();
+}
+
+void TRadioGroup::setColumns(int columns)
+{
+    columns = qMax(1, columns);
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    arrange();
+}
+
+void TRadioGroup::setItemIndex(int index)
+{
+    // A form may set the index before the items (the items are translated
+    // texts, applied last); the index waits for them.
+    if (m_items.isEmpty()) {
+        m_itemIndex = qMax(-1, index);
+        return;
+    }
+    select(index < 0 || index >= m_items.size() ? -1 : index, false);
+}
+
+void TRadioGroup::rebuild()
+{
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    for (int i = 0; i < m_items.size(); ++i) {
+        auto *button = new QRadioButton(m_items.at(i), this);
+        // The group keeps the choice itself, so that selecting from code and
+        // the one tab stop stay under its control.
+        button->setAutoExclusive(false);
+        button->setChecked(i == m_itemIndex);
+        button->installEventFilter(this);
+        connect(button, &QRadioButton::clicked, this, [this, i] { select(i, true); });
+        button->show();
+        m_buttons.append(button);
+    }
+    arrange();
+    updateFocusStop();
+    if (hadFocus && focusProxy())
+        focusProxy()->setFocus(Qt::OtherFocusReason);
+}
+
+void TRadioGroup::arrange()
+{
+    if (m_buttons.isEmpty())
+        return;
+    // The classic arrangement: equal columns inside a 5-pixel border, the
+    // items below the caption's text height.
+    const int textHeight = fontMetrics().height();
+    const int perColumn = (int(m_buttons.size()) + m_columns - 1) / m_columns;
+    const int buttonWidth = (width() - 10) / m_columns;
+    const int free = height() - textHeight - 5;
+    const int buttonHeight = free / perColumn;
+    const int top = textHeight + 1 + (free % perColumn) / 2;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        const int column = i / perColumn;
+        const int row = i % perColumn;
+        m_buttons[i]->setGeometry(8 + column * buttonWidth, top + row * buttonHeight, buttonWidth,
+                                  buttonHeight);
+    }
+}
+
+void TRadioGroup::select(int index, bool byUser)
+{
+    const bool changed = index != m_itemIndex;
+    m_itemIndex = index;
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setChecked(i == index);
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    updateFocusStop();
+    if (byUser && index >= 0 && hadFocus)
+        m_buttons[index]->setFocus(Qt::OtherFocusReason);
+    if (byUser && changed)
+        emit clicked();
+}
+
+void TRadioGroup::updateFocusStop()
+{
+    // Only the checked item (or the first when none is) is a tab stop.
+    const int stop = m_itemIndex >= 0 ? m_itemIndex : 0;
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    setFocusProxy(m_buttons.value(stop));
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    arrange();
+}
+
+void TRadioGroup::changeEvent(QEvent *event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        arrange();
+}
+
+bool TRadioGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QGroupBox::eventFilter(watched, event);
+    const int index = int(m_buttons.indexOf(qobject_cast<QRadioButton *>(watched)));
+    if (index < 0)
+        return false;
+    int step = 0;
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        return false;
+    }
+    const int count = int(m_buttons.size());
+    const int next = (index + step + count) % count;
+    m_buttons[next]->setFocus(Qt::TabFocusReason);
+    select(next, true);
+    return true;
+}
