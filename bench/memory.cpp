@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
     auto *form = new TForm1;
     form->show();
     QApplication::setActiveWindow(form);
-    QTest::qWaitForWindowActive(form);
+    if (!QTest::qWaitForWindowActive(form))
+        std::fprintf(stderr, "bench: the window did not become active\n");
     Ui::TForm1 *ui = form->form();
     ui->edTitre->setFocus();
     QApplication::processEvents();

@@ -47,7 +47,8 @@ int main(int argc, char *argv[])
     auto *form = new TForm1;
     form->show();
     QApplication::setActiveWindow(form);
-    QTest::qWaitForWindowActive(form);
+    if (!QTest::qWaitForWindowActive(form))
+        std::fprintf(stderr, "bench: the window did not become active\n");
     Ui::TForm1 *ui = form->form();
 
     // The list comes in as a user would bring it: the escape title unlocks

@@ -41,17 +41,18 @@ QT_QPA_PLATFORM=offscreen run memory "$BENCH/bench_memory"
 QT_QPA_PLATFORM=offscreen run entry "$BENCH/bench_entry"
 
 declare -A v
-while IFS='=' read -r key value; do v[$key]=$value; done <"$OUT"
+# Qt programs print in the user's locale, which may write a decimal comma.
+while IFS='=' read -r key value; do v[$key]=${value/,/.}; done <"$OUT"
 get() { echo "${v[$1]:-n/a}"; }
 
 # verdict VALUE OP LIMIT
 verdict() {
     [[ $1 == n/a ]] && { echo "n/a"; return; }
-    awk -v a="$1" -v b="$3" -v op="$2" 'BEGIN { ok = (op == "<=") ? a <= b : a >= b; print ok ? "ok" : "MISSED" }'
+    LC_ALL=C awk -v a="$1" -v b="$3" -v op="$2" 'BEGIN { ok = (op == "<=") ? a <= b : a >= b; print ok ? "ok" : "MISSED" }'
 }
 
 row() { printf '| %-22s | %-26s | %-22s | %-7s | %-12s | %-6s |\n' "$@"; }
-fmt() { [[ $1 == n/a ]] && echo n/a || printf "%.${2:-2}f" "$1"; }
+fmt() { [[ $1 == n/a ]] && echo n/a || LC_ALL=C printf "%.${2:-2}f" "$1"; }
 
 echo
 row "benchmark" "program (median, IQR%)" "anchor (median)" "ratio" "target" "result"
@@ -68,7 +69,7 @@ for mode in offscreen x11; do
 done
 row "memory per line" "$(fmt "$(get memory_per_line_bytes)" 0) B/line" \
     "$(fmt "$(get memory_per_line_text_bytes)" 0) B of text" "$(fmt "$(get memory_per_line_ratio)" 1)" \
-    "linear" "$(awk -v l="$(get memory_per_line_linearity)" 'BEGIN { print (l != "n/a" && l <= 1.5) ? "ok" : "check" }')"
+    "linear" "$(LC_ALL=C awk -v l="$(get memory_per_line_linearity)" 'BEGIN { print (l != "n/a" && l <= 1.5) ? "ok" : "check" }')"
 row "save 100,000 lines" "$(fmt "$(get save_program_ms_median)") ms ($(fmt "$(get save_program_ms_spread_pct)" 0)%)" \
     "$(fmt "$(get save_anchor_ms_median)") ms (QFile)" "$(fmt "$(get save_ratio)")" "<= 50 ms, 1.5" \
     "$( [[ $(verdict "$(get save_program_ms_median)" "<=" 50) == ok && $(verdict "$(get save_ratio)" "<=" 1.5) == ok ]] && echo ok || echo MISSED)"
