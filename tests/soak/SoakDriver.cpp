@@ -100,7 +100,8 @@ SoakDriver::~SoakDriver()
     if (m_form) {
         m_form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
         m_form->close();
-        QApplication::processEvents();
+        // The window frees itself later; the test's loop never returns to that later.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
