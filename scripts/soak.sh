@@ -18,7 +18,7 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 set +e
 XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen LC_ALL=fr_FR.UTF-8 \
     SOAK_SEED=$SEED SOAK_SECONDS=$((MINUTES * 60)) "$SOAK" -maxwarnings 0 2>&1 |
-    grep -v -e 'does not support' -e 'XDG_RUNTIME_DIR'
+    grep --line-buffered -v -e 'does not support' -e 'XDG_RUNTIME_DIR'
 status=${PIPESTATUS[0]}
 set -e
 if [[ $status -ne 0 ]]; then
