@@ -7,7 +7,9 @@
 
 TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // The group is the tab stop and hands the focus to its checked item; the
+    // items themselves take the focus only from a click or the arrow keys.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TRadioGroup::setItems(const QStringList &items)
@@ -51,15 +53,17 @@ void TRadioGroup::rebuild()
         // the one tab stop stay under its control.
         button->setAutoExclusive(false);
         button->setChecked(i == m_itemIndex);
+        button->setFocusPolicy(Qt::ClickFocus);
         button->installEventFilter(this);
         connect(button, &QRadioButton::clicked, this, [this, i] { select(i, true); });
         button->show();
+        if (!m_buttons.isEmpty())
+            QWidget::setTabOrder(m_buttons.last(), button);
         m_buttons.append(button);
     }
     arrange();
-    updateFocusStop();
-    if (hadFocus && focusProxy())
-        focusProxy()->setFocus(Qt::OtherFocusReason);
+    if (hadFocus && focusStop())
+        focusStop()->setFocus(Qt::OtherFocusReason);
 }
 
 void TRadioGroup::arrange()
@@ -89,20 +93,23 @@ void TRadioGroup::select(int index, bool byUser)
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setChecked(i == index);
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
-    updateFocusStop();
     if (byUser && index >= 0 && hadFocus)
         m_buttons[index]->setFocus(Qt::OtherFocusReason);
     if (byUser && changed)
         emit clicked();
 }
 
-void TRadioGroup::updateFocusStop()
+QRadioButton *TRadioGroup::focusStop() const
 {
-    // Only the checked item (or the first when none is) is a tab stop.
-    const int stop = m_itemIndex >= 0 ? m_itemIndex : 0;
-    for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
-    setFocusProxy(m_buttons.value(stop));
+    // The checked item (or the first when none is) stands for the group.
+    return m_buttons.value(m_itemIndex >= 0 ? m_itemIndex : 0);
+}
+
+void TRadioGroup::focusInEvent(QFocusEvent *event)
+{
+    QGroupBox::focusInEvent(event);
+    if (QRadioButton *stop = focusStop())
+        stop->setFocus(event->reason());
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent *event)
@@ -142,5 +149,23 @@ bool TRadioGroup::eventFilter(QObject *watched, QEvent *event)
     const int next = (index + step + count) % count;
     m_buttons[next]->setFocus(Qt::TabFocusReason);
     select(next, true);
+    return true;
+}
+
+bool TRadioGroup::focusNextPrevChild(bool next)
+{
+    // Tab leaves the group as a whole, from the group's own place in the tab
+    // order: the other items are no stops.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        return QGroupBox::focusNextPrevChild(next);
+    QWidget *candidate = this;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    } while (candidate != this && (isAncestorOf(candidate) || candidate->window() != window() ||
+                                   !(candidate->focusPolicy() & Qt::TabFocus) ||
+                                   !candidate->isVisible() || !candidate->isEnabled()));
+    if (candidate == this)
+        return false;
+    candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }

@@ -36,13 +36,15 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void rebuild();
     void arrange();
     void select(int index, bool byUser);
-    void updateFocusStop();
+    QRadioButton *focusStop() const;
 
     QStringList m_items;
     int m_columns = 1;

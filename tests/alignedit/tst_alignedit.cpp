@@ -1,0 +1,288 @@
+#include "AlignEdit.h"
+#include "Beep.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(TAlignEdit::TAlignment)
+
+// A window with the control between two plain fields.
+struct Fixture
+{
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    TAlignEdit *edit = new TAlignEdit(&window);
+    QLineEdit *after = new QLineEdit(&window);
+    QList<int> keys;
+    QList<int> chars;
+
+    Fixture()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(edit);
+        layout->addWidget(after);
+        QObject::connect(edit, &TAlignEdit::keyDown,
+                         [this](int &key, Qt::KeyboardModifiers) { keys << key; });
+        QObject::connect(edit, &TAlignEdit::keyPress, [this](char &c) { chars << int(c); });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+        edit->setFocus(Qt::TabFocusReason);
+    }
+};
+
+class TestAlignEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Beep::setSilent(true); }
+    void sameValueDoesNotRecreate();
+    void recreatingSetters_data();
+    void recreatingSetters();
+    void exitOnReturnAndMultiLine();
+    void lineBreakRemoval_data();
+    void lineBreakRemoval();
+    void enterRefused();
+    void upDownAsLeftRight();
+    void exitOnReturnMovesOn();
+    void multiLineEnterStartsLine();
+    void focusColoursAndFonts();
+    void autoSelectByKeyboardOnly();
+    void maxLengthLimitsTypingOnly();
+    void pasteGuard();
+    void exitOnlyAfterEntry();
+};
+
+void TestAlignEdit::sameValueDoesNotRecreate()
+{
+    TAlignEdit edit;
+    const int start = edit.recreateCount();
+    edit.setAlignment(TAlignEdit::taLeftJustify);
+    edit.setExitOnReturn(false);
+    edit.setMultiLine(false);
+    edit.setWordWrap(false);
+    QCOMPARE(edit.recreateCount(), start);
+}
+
+void TestAlignEdit::recreatingSetters_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("recreations");
+    QTest::addColumn<bool>("exitOnReturn");
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::newRow("alignment") << "alignment" << 1 << false << false << false;
+    // Switched on while MultiLine is off: no re-creation.
+    QTest::newRow("exit on") << "exit" << 0 << true << false << false;
+    QTest::newRow("multi on") << "multi" << 1 << false << true << false;
+    // WordWrap switches MultiLine on (one re-creation) and re-creates itself.
+    QTest::newRow("wrap on") << "wrap" << 2 << false << true << true;
+}
+
+void TestAlignEdit::recreatingSetters()
+{
+    QFETCH(QString, change);
+    QFETCH(int, recreations);
+    QFETCH(bool, exitOnReturn);
+    QFETCH(bool, multiLine);
+    QFETCH(bool, wordWrap);
+    TAlignEdit edit;
+    edit.setText(QStringLiteral("garde"));
+    const int start = edit.recreateCount();
+    if (change == "alignment")
+        edit.setAlignment(TAlignEdit::taRightJustify);
+    else if (change == "exit")
+        edit.setExitOnReturn(true);
+    else if (change == "multi")
+        edit.setMultiLine(true);
+    else
+        edit.setWordWrap(true);
+    QCOMPARE(edit.recreateCount() - start, recreations);
+    QCOMPARE(edit.ExitOnReturn(), exitOnReturn);
+    QCOMPARE(edit.MultiLine(), multiLine);
+    QCOMPARE(edit.WordWrap(), wordWrap);
+    QCOMPARE(edit.text(), QStringLiteral("garde"));
+}
+
+void TestAlignEdit::exitOnReturnAndMultiLine()
+{
+    TAlignEdit edit;
+    edit.setWordWrap(true);
+    edit.setText(QStringLiteral("a\r\nb"));
+    const int start = edit.recreateCount();
+    // On while MultiLine is on: re-created, MultiLine cleared alone.
+    edit.setExitOnReturn(true);
+    QCOMPARE(edit.recreateCount() - start, 1);
+    QVERIFY(!edit.MultiLine());
+    QVERIFY(edit.WordWrap());
+    QCOMPARE(edit.text(), QStringLiteral("a\r\nb"));
+    // MultiLine on switches ExitOnReturn off.
+    edit.setMultiLine(true);
+    QVERIFY(!edit.ExitOnReturn());
+}
+
+void TestAlignEdit::lineBreakRemoval_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("two lines") << "un\r\ndeux"
+                               << "undeux";
+    QTest::newRow("three lines") << "a\r\nb\r\nc"
+                                 << "abc";
+    QTest::newRow("none") << "seul"
+                          << "seul";
+    QTest::newRow("trailing") << "fin\r\n"
+                              << "fin";
+}
+
+void TestAlignEdit::lineBreakRemoval()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, joined);
+    TAlignEdit edit;
+    edit.setMultiLine(true);
+    edit.setWordWrap(true);
+    edit.setText(text);
+    edit.setMultiLine(false);
+    QCOMPARE(edit.text(), joined);
+    QVERIFY(!edit.WordWrap());
+}
+
+void TestAlignEdit::enterRefused()
+{
+    Fixture f;
+    f.edit->setText(QStringLiteral("12"));
+    const int beeps = Beep::count();
+    QTest::keyClick(f.edit, Qt::Key_Return);
+    QCOMPARE(Beep::count(), beeps + 1);
+    QCOMPARE(f.keys, QList<int>{0});
+    QVERIFY(f.chars.isEmpty()); // a refused key goes no further
+    QCOMPARE(f.edit->text(), QStringLiteral("12"));
+    QCOMPARE(QApplication::focusWidget(), f.edit);
+}
+
+void TestAlignEdit::upDownAsLeftRight()
+{
+    Fixture f;
+    f.edit->setText(QStringLiteral("abc"));
+    f.edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(f.edit, Qt::Key_Up);
+    QCOMPARE(f.edit->textCursor().position(), 2);
+    QTest::keyClick(f.edit, Qt::Key_Down);
+    QCOMPARE(f.edit->textCursor().position(), 3);
+    QCOMPARE(f.keys, (QList<int>{Qt::Key_Left, Qt::Key_Right}));
+
+    f.keys.clear();
+    f.edit->setMultiLine(true);
+    QTest::keyClick(f.edit, Qt::Key_Up);
+    QCOMPARE(f.keys, QList<int>{Qt::Key_Up});
+}
+
+void TestAlignEdit::exitOnReturnMovesOn()
+{
+    Fixture f;
+    f.edit->setExitOnReturn(true);
+    QTest::keyClick(f.edit, Qt::Key_Return);
+    QCOMPARE(f.keys, QList<int>{Qt::Key_Return});
+    QCOMPARE(f.chars, QList<int>{9});
+    QTRY_COMPARE(QApplication::focusWidget(), f.after);
+}
+
+void TestAlignEdit::multiLineEnterStartsLine()
+{
+    Fixture f;
+    f.edit->setMultiLine(true);
+    f.edit->setText(QStringLiteral("ab"));
+    f.edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(f.edit, Qt::Key_Return);
+    QTest::keyClick(f.edit, Qt::Key_C);
+    QCOMPARE(f.edit->text(), QStringLiteral("ab\r\nc"));
+}
+
+void TestAlignEdit::focusColoursAndFonts()
+{
+    Fixture f;
+    QFont bold = f.edit->font();
+    bold.setBold(true);
+    // Written while focused: the focus colour shows at once.
+    f.edit->setColorOnFocus(Qt::yellow);
+    QCOMPARE(f.edit->palette().color(QPalette::Base), QColor(Qt::yellow));
+    f.edit->setColorOnNoFocus(Qt::gray);
+    QCOMPARE(f.edit->palette().color(QPalette::Base), QColor(Qt::gray));
+    f.edit->setFontOnFocus(bold);
+    QVERIFY(f.edit->font().bold());
+
+    f.after->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.edit->palette().color(QPalette::Base), QColor(Qt::gray));
+    QVERIFY(!f.edit->font().bold());
+    // Written while not focused: only stored.
+    f.edit->setColorOnFocus(Qt::cyan);
+    QCOMPARE(f.edit->palette().color(QPalette::Base), QColor(Qt::gray));
+    f.edit->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.edit->palette().color(QPalette::Base), QColor(Qt::cyan));
+    QVERIFY(f.edit->font().bold());
+}
+
+void TestAlignEdit::autoSelectByKeyboardOnly()
+{
+    Fixture f;
+    f.edit->setText(QStringLiteral("123"));
+    f.before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.edit);
+    QCOMPARE(f.edit->textCursor().selectedText(), QStringLiteral("123"));
+
+    f.before->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(f.edit->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), f.edit);
+    QCOMPARE(f.edit->textCursor().selectedText(), QString());
+}
+
+void TestAlignEdit::maxLengthLimitsTypingOnly()
+{
+    Fixture f;
+    f.edit->setMaxLength(3);
+    f.edit->setText(QString());
+    QTest::keyClicks(f.edit, QStringLiteral("1234"));
+    QCOMPARE(f.edit->text(), QStringLiteral("123"));
+    f.edit->setText(QStringLiteral("1000"));
+    QCOMPARE(f.edit->text(), QStringLiteral("1000"));
+}
+
+void TestAlignEdit::pasteGuard()
+{
+    Fixture f;
+    f.edit->setMaxLength(5);
+    f.edit->setText(QString());
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("1\xd0\x96"
+                                                            "23\r\n45"));
+    const int beeps = Beep::count();
+    QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.edit->text(), QStringLiteral("123"));
+    QCOMPARE(Beep::count(), beeps + 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("456789"));
+    QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.edit->text(), QStringLiteral("12345"));
+}
+
+void TestAlignEdit::exitOnlyAfterEntry()
+{
+    // A field that never got the focus is not left.
+    Fixture f;
+    int exits = 0;
+    QObject::connect(f.edit, &TAlignEdit::exited, [&] { ++exits; });
+    f.after->setFocus(Qt::TabFocusReason);
+    QCOMPARE(exits, 1);
+    QFocusEvent stray(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(f.edit, &stray);
+    QCOMPARE(exits, 1);
+}
+
+QTEST_MAIN(TestAlignEdit)
+#include "tst_alignedit.moc"
