@@ -17,6 +17,7 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 set +e
 XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen LC_ALL=fr_FR.UTF-8 \
+    QTEST_FUNCTION_TIMEOUT=$(((MINUTES * 60 + 300) * 1000)) \
     SOAK_SEED=$SEED SOAK_SECONDS=$((MINUTES * 60)) "$SOAK" -maxwarnings 0 2>&1 |
     grep --line-buffered -v -e 'does not support' -e 'XDG_RUNTIME_DIR'
 status=${PIPESTATUS[0]}
