@@ -153,7 +153,7 @@ bool TListMemo::verticalScrollBarShown() const
 void TListMemo::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
-    if (!isReadOnly() && !text.isEmpty() && text.at(0).isPrint() && !Cp1252::canEncode(text)) {
+    if (!isReadOnly() && !text.isEmpty() && !Cp1252::canEncode(text)) {
         Beep::beep();
         event->accept();
         return;

@@ -8,9 +8,13 @@
 
 TTitleEdit::TTitleEdit(QWidget *parent) : QLineEdit(parent)
 {
+    // The text as it stood before the user's last edit; Qt reports an edit
+    // (textEdited) before the change (textChanged), so programmatic changes
+    // are followed through textChanged and the user's through the guard.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_previous = m_current;
-        m_current = text;
+        // A change reported after the guard rewrote the text is stale.
+        if (!m_guarding && text == this->text())
+            m_current = text;
     });
     connect(this, &QLineEdit::textEdited, this, &TTitleEdit::guardEdit);
 }
@@ -21,7 +25,8 @@ void TTitleEdit::guardEdit(const QString &text)
         return;
     // Every way in (typing, paste, drop, middle click, input method) ends here,
     // so the inserted piece is found by comparing with the text before it.
-    const QString &old = m_previous;
+    const QString old = m_current;
+    m_current = text;
     qsizetype prefix = 0;
     const qsizetype common = qMin(old.size(), text.size());
     while (prefix < common && old[prefix] == text[prefix])
@@ -43,6 +48,7 @@ void TTitleEdit::guardEdit(const QString &text)
     setText(text.left(prefix) + kept + text.right(suffix));
     setCursorPosition(int(prefix + kept.size()));
     m_guarding = false;
+    m_current = this->text();
 }
 
 void TTitleEdit::focusOutEvent(QFocusEvent *event)

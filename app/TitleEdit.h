@@ -23,7 +23,6 @@ protected:
 private:
     void guardEdit(const QString &text);
 
-    QString m_previous;
     QString m_current;
     bool m_guarding = false;
 };

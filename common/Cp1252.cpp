@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 
 #include <bitset>
+#include <vector>
 
 namespace Cp1252 {
 
@@ -20,6 +21,9 @@ QStringEncoder makeEncoder()
 struct Table
 {
     std::bitset<0x10000> holds;
+    // The byte of every character the code page holds, for encoding without
+    // a codec call per character.
+    std::vector<char> bytes = std::vector<char>(0x10000, '\x1A');
 
     Table()
     {
@@ -30,17 +34,20 @@ struct Table
             if (u >= 0xD800 && u <= 0xDFFF)
                 continue;
             const QChar c(static_cast<char16_t>(u));
-            const QByteArray bytes = shared.encode(QStringView(&c, 1));
-            if (bytes.size() != 1 || (bytes.at(0) == '\x1A' && u != 0x1A))
+            const QByteArray encoded = shared.encode(QStringView(&c, 1));
+            if (encoded.size() != 1 || (encoded.at(0) == '\x1A' && u != 0x1A))
                 continue;
             if (u < 0x80) {
                 holds.set(u);
+                bytes[u] = char(u);
                 continue;
             }
             QStringEncoder fresh = makeEncoder();
             const QByteArray confirmed = fresh.encode(QStringView(&c, 1));
-            if (!fresh.hasError() && confirmed.size() == 1)
+            if (!fresh.hasError() && confirmed.size() == 1) {
                 holds.set(u);
+                bytes[u] = confirmed.at(0);
+            }
         }
     }
 };
@@ -69,21 +76,28 @@ bool canEncode(QStringView text)
 
 QByteArray encode(QStringView text, bool *ok)
 {
-    QStringEncoder encoder = makeEncoder();
-    QByteArray bytes = encoder.encode(text);
+    // The table was filled from the codec itself, so this is the codec's own
+    // answer, one lookup per character.
+    const Table &t = table();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    bool all = true;
+    char *data = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        all = all && t.holds.test(u);
+        data[i] = t.bytes[u];
+    }
     if (ok)
-        *ok = !encoder.hasError();
-    return bytes;
+        *ok = all;
+    return out;
 }
 
 int codeOf(QChar c)
 {
-    if (!canEncode(c))
+    const Table &t = table();
+    if (!t.holds.test(c.unicode()))
         return -1;
-    if (c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF))
-        return c.unicode();
-    const QByteArray b = encode(QStringView(&c, 1));
-    return static_cast<unsigned char>(b.at(0));
+    return static_cast<unsigned char>(t.bytes[c.unicode()]);
 }
 
 QString keepEncodable(QStringView text, bool *dropped)

@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools
-  libchm-dev libcups2-dev fp-utils
+  libchm-dev libcups2-dev libxdamage-dev fp-utils
   # run
   qt6-qpa-plugins qt6-translations-l10n libqt6svg6 fonts-wine fonts-dejavu-core locales
   # test and look

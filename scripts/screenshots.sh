@@ -5,7 +5,7 @@ set -euo pipefail
 build=${1:-build}
 out="$build/screenshots"
 mkdir -p "$out"
-tool="$build/tools/sillonet_screenshots"
+tool="$build/app/sillonet_screenshots"
 shoot() {
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     openbox >/dev/null 2>&1 &

@@ -35,6 +35,8 @@ private slots:
     void numberBeyondFieldLimit();
     void keyFilterInNumberField();
     void pastedLineBreakAndForeignCharacters();
+    void typedForeignCharactersRefused_data();
+    void typedForeignCharactersRefused();
     void scrollBarFromEighteenDisplayLines();
     void noEntryWhenFocusLeavesTheWindow();
     void handEditIsKept();
@@ -282,6 +284,33 @@ void TestMainWindow::pastedLineBreakAndForeignCharacters()
     QCOMPARE(m_form->entry().listText(), QString::fromUtf8("01. Caf\xc3\xa9 .mp3\r\n"));
 }
 
+void TestMainWindow::typedForeignCharactersRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("cyrillic") << QString::fromUtf8("\xd0\x96");
+    QTest::newRow("emoji") << QString::fromUtf8("\xf0\x9f\x8e\xb5");
+    QTest::newRow("zero width space") << QString::fromUtf8("\xe2\x80\x8b");
+    QTest::newRow("han") << QString::fromUtf8("\xe6\x96\x87");
+}
+
+void TestMainWindow::typedForeignCharactersRefused()
+{
+    QFETCH(QString, typed);
+    auto type = [&](QWidget *target, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+    };
+    ui()->edTitre->setFocus();
+    type(ui()->edTitre, QStringLiteral("("));
+    type(ui()->edTitre, typed);
+    type(ui()->edTitre, typed);
+    QCOMPARE(ui()->edTitre->text(), QStringLiteral("("));
+    enter(QStringLiteral("x"));
+    type(ui()->memListe, typed);
+    type(ui()->memListe, QStringLiteral("a"));
+    QCOMPARE(m_form->entry().listText(), QStringLiteral("a"));
+}
+
 void TestMainWindow::scrollBarFromEighteenDisplayLines()
 {
     for (int i = 0; i < 16; ++i)
@@ -328,6 +357,8 @@ void TestMainWindow::noEntryWhenFocusLeavesTheWindow()
             modal->close();
     });
     m_form->Aproposde1Click();
+    QApplication::setActiveWindow(m_form);
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
 
     QCOMPARE(m_form->entry().listText(), QString());
     QCOMPARE(ui()->edTitre->text(), QStringLiteral("En cours"));

@@ -11,6 +11,7 @@ private slots:
     void encoding_data();
     void encoding();
     void keepEncodable();
+    void wholeCodePage();
     void firstLine_data();
     void firstLine();
     void decorate_data();
@@ -51,6 +52,28 @@ void TestCommon::keepEncodable()
     QVERIFY(dropped);
     QCOMPARE(Cp1252::keepEncodable(u"abc", &dropped), QString("abc"));
     QVERIFY(!dropped);
+}
+
+void TestCommon::wholeCodePage()
+{
+    // Every byte stands for exactly one character (the codec maps the five
+    // unassigned bytes to the C1 controls of the same number), and back.
+    QList<int> seen(256, 0);
+    int held = 0;
+    for (char32_t u = 0; u < 0x10000; ++u) {
+        const QChar c(static_cast<char16_t>(u));
+        if (!Cp1252::canEncode(c))
+            continue;
+        ++held;
+        const int code = Cp1252::codeOf(c);
+        QVERIFY(code >= 0 && code <= 255);
+        ++seen[code];
+        QCOMPARE(Cp1252::encode(QStringView(&c, 1)), QByteArray(1, char(code)));
+    }
+    QCOMPARE(held, 256);
+    QVERIFY(std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; }));
+    QVERIFY(!Cp1252::canEncode(QChar(char16_t(0x0080))));
+    QCOMPARE(Cp1252::codeOf(QChar(char16_t(0x20AC))), 0x80);
 }
 
 void TestCommon::firstLine_data()
