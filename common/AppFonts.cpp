@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace AppFonts {
@@ -11,8 +13,18 @@ const QString kFace = QStringLiteral("MS Sans Serif");
 bool g_available = false;
 } // namespace
 
+// Wine's outline Tahoma, a close relative of the bitmap face, stands in where
+// bitmaps cannot be used.
+void registerStandIn()
+{
+    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFile::exists(tahoma) && !QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        QFontDatabase::addApplicationFont(tahoma);
+}
+
 bool registerWindowFont()
 {
+    registerStandIn();
     if (QFontDatabase::families().contains(kFace)) {
         g_available = true;
         return true;
@@ -37,16 +49,30 @@ bool registerWindowFont()
 QFont windowFont()
 {
     QFont font;
-    if (g_available) {
-        font.setFamily(kFace);
-    } else {
-        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("Sans Serif")});
-        font.setStyleHint(QFont::SansSerif);
-    }
-    font.setPixelSize(11);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
+    font.setPixelSize(11);
+    // The face only has bitmaps: on a scaled screen its glyphs would not grow
+    // with the layout, so an outline face takes its place there.
+    const bool scaled = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
+    if (g_available && !scaled) {
+        font.setFamily(kFace);
+        return font;
+    }
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    if (!qGuiApp)
+        return font;
+    // The window's labels are laid out for the original face: the stand-in
+    // takes the largest size at which they still fit.
+    for (int pixels = 11; pixels > 7; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(QStringLiteral("Numéro :")) <= 43 &&
+            metrics.horizontalAdvance(QStringLiteral("Fichier :")) <= 37)
+            break;
+    }
     return font;
 }
 
