@@ -136,7 +136,9 @@ void TestHelpWindow::opensTheDefaultTopic()
     QCOMPARE(heading.begin().fragment().charFormat().foreground().color(), QColor(0x1f4e79));
     const QVariant picture = window->browser()->loadResource(QTextDocument::ImageResource,
                                                              QUrl(u"images/fenetre.png"_s));
-    QCOMPARE(picture.value<QImage>().size(), QSize(545, 458));
+    // The picture of the window as the help file carries it.
+    QCOMPARE(picture.value<QImage>().size(),
+             QImage(QStringLiteral(SILLONET_SOURCE_DIR "/help/images/fenetre.png")).size());
     QVERIFY(item(window->contents(), u"Enregistrer la playlist"_s));
     QVERIFY(window->contents()->currentItem());
     QCOMPARE(window->contents()->currentItem()->text(0), u"Bienvenue dans Sillonet"_s);
