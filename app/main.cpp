@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSessionManager>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setOrganizationName(QStringLiteral("Atelier du Sillon"));
     installQtTranslation(application);
+    // The program keeps no settings; Qt's file dialog would otherwise keep its
+    // history in the user's configuration folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null/"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null/"));
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sillonet.svg")));

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools
   libchm-dev libcups2-dev libxdamage-dev fp-utils
   # run
-  qt6-qpa-plugins qt6-translations-l10n libqt6svg6 fonts-wine fonts-dejavu-core locales
+  qt6-qpa-plugins qt6-translations-l10n libqt6svg6 fonts-wine fonts-dejavu-core locales libc-l10n
   # test and look
   xvfb xauth openbox x11-utils xdotool imagemagick poppler-utils
   cups-daemon cups-client e2fsprogs libclang-rt-14-dev clang
