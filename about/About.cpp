@@ -5,59 +5,70 @@
 #include "FAbout.h"
 
 #include <QApplication>
+#include <QPointer>
+
+#include <exception>
 
 namespace {
 
-TAboutBox::DialogFactory &factory()
+// The first characters of a text; a character outside the BMP counts once and
+// is never split in two.
+QString firstCharacters(const QString &text, int count)
 {
-    static TAboutBox::DialogFactory f;
-    return f;
-}
-
-QString cut(const QString &text)
-{
-    return text.left(TAboutBox::kMaxLength);
+    qsizetype end = 0;
+    for (int kept = 0; kept < count && end < text.size(); ++kept) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
+                          text.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
 }
 
 } // namespace
 
-TAboutBox::TAboutBox(QObject *owner) : QObject(owner), m_copyright(AppInfo::copyrightLine())
+TAboutBox::TAboutBox(QObject *owner) : QObject(owner)
 {
+    setCopyright(AppInfo::copyrightLine());
 }
 
-void TAboutBox::setProductName(const QString &text)
+void TAboutBox::setProductName(const QString &value)
 {
-    m_productName = cut(text);
+    m_productName = firstCharacters(value, kMaxLength);
 }
 
-void TAboutBox::setVersion(const QString &text)
+void TAboutBox::setVersion(const QString &value)
 {
-    m_version = cut(text);
+    m_version = firstCharacters(value, kMaxLength);
 }
 
-void TAboutBox::setCopyright(const QString &text)
+void TAboutBox::setCopyright(const QString &value)
 {
-    m_copyright = cut(text);
-}
-
-void TAboutBox::setDialogFactory(DialogFactory f)
-{
-    factory() = std::move(f);
+    m_copyright = firstCharacters(value, kMaxLength);
 }
 
 bool TAboutBox::Execute()
 {
     std::unique_ptr<TFAbout> dialog;
     try {
-        dialog = factory() ? factory()() : std::make_unique<TFAbout>(QApplication::activeWindow());
+        QWidget *parent = QApplication::activeWindow();
+        dialog = m_dialogFactory ? m_dialogFactory(parent) : std::make_unique<TFAbout>(parent);
     } catch (const std::exception &) {
         dialog.reset();
     }
     if (!dialog) {
+        // The user gets no dialog and no message: only the beep.
         Beep::beep();
         return false;
     }
-    dialog->setTexts(m_productName, m_version, m_copyright);
+
+    TFAbout::setLabelText(dialog->Label1, m_productName);
+    TFAbout::setLabelText(dialog->Label2, m_version);
+    TFAbout::setLabelText(dialog->Label3, m_copyright);
+
+    // The owner window may go while the dialog runs, and take the dialog with it.
+    const QPointer<TFAbout> alive(dialog.get());
     dialog->exec();
+    if (!alive)
+        (void)dialog.release();
     return false;
 }

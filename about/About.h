@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class TFAbout;
 
-// The about box: keeps the product name, the version and the copyright line,
-// and shows a fresh about dialog with them on request.
+// The about box: keeps the product's texts and shows the about dialog on request.
 class TAboutBox : public QObject
 {
     Q_OBJECT
@@ -18,27 +18,28 @@ class TAboutBox : public QObject
     Q_PROPERTY(QString Copyright READ Copyright WRITE setCopyright)
 
 public:
+    // Each text keeps at most this many characters; the rest is dropped silently.
     static constexpr int kMaxLength = 100;
 
     explicit TAboutBox(QObject *owner = nullptr);
 
     QString ProductName() const { return m_productName; }
-    void setProductName(const QString &text);
+    void setProductName(const QString &value);
     QString Version() const { return m_version; }
-    void setVersion(const QString &text);
+    void setVersion(const QString &value);
     QString Copyright() const { return m_copyright; }
-    void setCopyright(const QString &text);
+    void setCopyright(const QString &value);
 
-    // Shows the dialog modally and returns when it is closed; false on every
-    // path. When the dialog cannot be made, a beep is all the user gets.
+    // Shows the dialog modally and returns once it is closed; false on every path.
     virtual bool Execute();
 
-    // Tests make the dialog here (or fail to); an empty function restores ours.
-    using DialogFactory = std::function<std::unique_ptr<TFAbout>()>;
-    static void setDialogFactory(DialogFactory factory);
+    // Lets tests stand in for the dialog's creation (for instance, make it fail).
+    using DialogFactory = std::function<std::unique_ptr<TFAbout>(QWidget *parent)>;
+    void setDialogFactory(DialogFactory factory) { m_dialogFactory = std::move(factory); }
 
 private:
     QString m_productName;
     QString m_version;
     QString m_copyright;
+    DialogFactory m_dialogFactory;
 };

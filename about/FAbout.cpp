@@ -1,63 +1,63 @@
 #include "FAbout.h"
 
-#include "ui_FAbout.h"
-
 #include "AppFonts.h"
 #include "Beep.h"
+#include "ErrorBox.h"
 #include "MemoryText.h"
+#include "SillonetResources.h"
 
 #include <QKeyEvent>
 #include <QScreen>
 
 namespace {
 
-void fitToText(QLabel *label)
+constexpr int kTextHeight = 13;
+
+void ensureResources()
 {
-    label->adjustSize();
-    label->resize(label->width(), 13);
+    static const bool registered = [] {
+        initSillonetResources();
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 } // namespace
 
 TFAbout::TFAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ui(std::make_unique<Ui::TFAbout>())
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setFont(AppFonts::windowFont());
-    ui->setupUi(this);
+    ensureResources();
+    setupUi(this);
     setFixedSize(294, 268);
-    setModal(true);
-    QFont bold = AppFonts::windowFont();
-    bold.setBold(true);
-    ui->Label1->setFont(bold);
-    QPalette black = palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    setPalette(black);
-    connect(ui->Button1, &QPushButton::clicked, this, &TFAbout::Button1Click);
-    FormCreate();
+    setFont(AppFonts::windowFont());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    for (QLabel *label : {lblPhysMem, lblPhysRes, Label1, Label2, Label3})
+        setLabelText(label, label->text());
+    connect(Button1, &QPushButton::clicked, this, &TFAbout::Button1Click);
+
+    // A failure here is shown like any handler's, and the dialog still opens.
+    ErrorBox::guard([this] { FormCreate(); });
 }
 
-TFAbout::~TFAbout() = default;
+void TFAbout::setLabelText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+    label->resize(label->width(), kTextHeight);
+}
 
 void TFAbout::FormCreate()
 {
     Beep::beep();
-    const MemoryText::Figures figures = MemoryText::read();
-    ui->lblPhysMem->setText(
-        MemoryText::totalLine(figures.totalBytes, MemoryText::localeSeparator()));
-    ui->lblPhysRes->setText(MemoryText::freeLine(figures.freePercent));
-    fitToText(ui->lblPhysMem);
-    fitToText(ui->lblPhysRes);
-}
-
-void TFAbout::setTexts(const QString &productName, const QString &version, const QString &copyright)
-{
-    ui->Label1->setText(productName);
-    ui->Label2->setText(version);
-    ui->Label3->setText(copyright);
-    for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3})
-        fitToText(label);
+    const MemoryText::Figures figures = MemoryText::readFigures();
+    setLabelText(lblPhysMem,
+                 MemoryText::physMemLine(figures.totalBytes, MemoryText::thousandsSeparator()));
+    setLabelText(lblPhysRes, MemoryText::physResLine(MemoryText::freePercent(figures)));
 }
 
 void TFAbout::Button1Click()
@@ -67,9 +67,16 @@ void TFAbout::Button1Click()
 
 void TFAbout::keyPressEvent(QKeyEvent *event)
 {
-    // No cancel button: Escape does nothing.
-    if (event->key() == Qt::Key_Escape) {
+    // There is no cancel button, so Escape does nothing.
+    if (event->matches(QKeySequence::Cancel)) {
         event->accept();
+        return;
+    }
+    // OK is not a default button, yet Enter presses it while it has the focus.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && Button1->hasFocus()) {
+        event->accept();
+        Button1->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -77,9 +84,8 @@ void TFAbout::keyPressEvent(QKeyEvent *event)
 
 void TFAbout::showEvent(QShowEvent *event)
 {
-    if (QScreen *screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    // Centred on the screen, not on the owner, at every opening.
+    if (QScreen *where = screen())
+        move(where->geometry().center() - rect().center());
     QDialog::showEvent(event);
 }

@@ -1,33 +1,28 @@
 #pragma once
 
+#include "ui_FAbout.h"
+
 #include <QDialog>
 
-#include <memory>
+class QLabel;
 
-namespace Ui {
-class TFAbout;
-}
-
-// The about dialog: a banner, the product name, version and copyright line,
-// an engraved rule and two memory lines read afresh at each opening.
-class TFAbout : public QDialog
+// The about dialog: banner, product texts, the engraved rule and the two
+// memory lines. Made afresh for each opening by TAboutBox.
+class TFAbout : public QDialog, public Ui::TFAbout
 {
     Q_OBJECT
 
 public:
     explicit TFAbout(QWidget *parent = nullptr);
-    ~TFAbout() override;
 
-    void setTexts(const QString &productName, const QString &version, const QString &copyright);
-    Ui::TFAbout *form() const { return ui.get(); }
+    // Labels grow and shrink to their text and keep the form's text height.
+    static void setLabelText(QLabel *label, const QString &text);
+
+public slots:
+    void FormCreate();
+    void Button1Click();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
-
-private:
-    void FormCreate();
-    void Button1Click();
-
-    std::unique_ptr<Ui::TFAbout> ui;
 };

@@ -1,103 +1,147 @@
 #include "MemoryText.h"
 
 #include <QFile>
-#include <QObject>
+#include <QList>
+#include <QStringDecoder>
 
-#include <cmath>
+#include <algorithm>
+#include <clocale>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/sysinfo.h>
 
 namespace MemoryText {
 
-QString groupDigits(quint64 value, const QString &separator)
-{
-    if (value == 0)
-        return QString();
-    const QString digits = QString::number(value);
-    QString out;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += separator;
-        out += digits.at(i);
-    }
-    return out;
-}
-
 quint64 kilobytes(quint64 bytes)
 {
-    // (bytes + 512) / 1024 without overflowing near the top of the range.
+    // (bytes + 512) / 1024 without the sum overflowing.
     return bytes / 1024 + (bytes % 1024 >= 512 ? 1 : 0);
 }
 
-QString totalLine(quint64 totalBytes, const QString &separator)
+QString groupDigits(quint64 value, const QString &separator)
 {
-    return QObject::tr("Mémoire physique totale : ") +
-           groupDigits(kilobytes(totalBytes), separator) + QObject::tr(" Ko");
+    QString text;
+    int digits = 0;
+    while (value > 0) {
+        if (digits > 0 && digits % 3 == 0)
+            text.prepend(separator);
+        text.prepend(QChar(u'0' + int(value % 10)));
+        value /= 10;
+        ++digits;
+    }
+    return text;
 }
 
-QString freeLine(int freePercent)
+QString physMemLine(quint64 totalBytes, const QString &separator)
 {
-    return QObject::tr("Ressources système      : ") + QString::asprintf("%d%%", freePercent) +
-           QObject::tr(" libre.");
+    return QStringLiteral("Mémoire physique totale : ") +
+           groupDigits(kilobytes(totalBytes), separator) + QStringLiteral(" Ko");
 }
 
-QString separatorFrom(const char *setting)
+QString physResLine(int freePercent)
+{
+    return QStringLiteral("Ressources système      : ") + QString::asprintf("%d%%", freePercent) +
+           QStringLiteral(" libre.");
+}
+
+QString separatorFromSetting(const std::optional<QString> &setting)
 {
     if (!setting)
         return QStringLiteral(",");
-    // One character, however many bytes it takes (French gives U+202F).
-    const QString text = QString::fromUtf8(setting);
-    if (text.isEmpty())
+    // One character, however many UTF-16 units it takes.
+    const qsizetype characters = setting->toUcs4().size();
+    if (characters == 0)
         return QString();
-    if (text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate()))
-        return text;
+    if (characters == 1)
+        return *setting;
     return QStringLiteral(",");
 }
 
-QString localeSeparator()
+namespace {
+
+std::optional<QString> localeSetting()
 {
-    // A locale object of our own: the process's numeric locale, which Qt and
-    // printf rely on, stays as it is.
-    locale_t numeric = newlocale(LC_NUMERIC_MASK, "", locale_t(nullptr));
-    if (!numeric)
-        return separatorFrom(nullptr);
-    const QString separator = separatorFrom(nl_langinfo_l(THOUSEP, numeric));
-    freelocale(numeric);
-    return separator;
+    // A private locale object: Qt and printf rely on the process keeping "C"
+    // for numbers.
+    const locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, "", locale_t(nullptr));
+    if (locale == locale_t(nullptr))
+        return std::nullopt;
+    const char *raw = nl_langinfo_l(THOUSEP, locale);
+    const QByteArray bytes = raw ? QByteArray(raw) : QByteArray();
+    const QByteArray codeset(nl_langinfo_l(CODESET, locale));
+    freelocale(locale);
+    if (!raw)
+        return std::nullopt;
+    QStringDecoder decoder(codeset.constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
-Figures parseMeminfo(const QByteArray &meminfo)
+} // namespace
+
+QString thousandsSeparator()
 {
-    quint64 totalKb = 0;
-    quint64 availableKb = 0;
-    bool haveAvailable = false;
-    for (const QByteArray &line : meminfo.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 2)
+    return separatorFromSetting(localeSetting());
+}
+
+std::optional<Figures> parseMeminfo(const QByteArray &text)
+{
+    std::optional<quint64> total;
+    std::optional<quint64> available;
+    for (const QByteArray &line : text.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
             continue;
-        if (fields.at(0) == "MemTotal:")
-            totalKb = fields.at(1).toULongLong();
-        else if (fields.at(0) == "MemAvailable:") {
-            availableKb = fields.at(1).toULongLong();
-            haveAvailable = true;
-        }
+        const QByteArray key = line.left(colon).trimmed();
+        QByteArray value = line.mid(colon + 1).trimmed();
+        if (value.endsWith(" kB"))
+            value.chop(3);
+        bool ok = false;
+        const quint64 kb = value.trimmed().toULongLong(&ok);
+        // A count past 2^54 kB would overflow in bytes: treat it as unreadable.
+        if (!ok || kb > (quint64(1) << 54))
+            continue;
+        if (key == "MemTotal")
+            total = kb * 1024;
+        else if (key == "MemAvailable")
+            available = kb * 1024;
     }
-    Figures figures;
-    figures.totalBytes = totalKb * 1024;
-    if (totalKb > 0 && haveAvailable) {
-        const quint64 used = totalKb > availableKb ? totalKb - availableKb : 0;
-        const int inUse = int(std::lround(double(used) * 100.0 / double(totalKb)));
-        figures.freePercent = qBound(0, 100 - inUse, 100);
-    }
-    return figures;
+    if (!total)
+        return std::nullopt;
+    return Figures{*total, std::min(available.value_or(0), *total)};
 }
 
-Figures read()
+int freePercent(const Figures &figures)
+{
+    if (figures.totalBytes == 0)
+        return 0;
+    const quint64 available = std::min(figures.availableBytes, figures.totalBytes);
+    const quint64 used = figures.totalBytes - available;
+    // In kilobytes, so that the product stays far from overflowing.
+    const quint64 totalKb = std::max<quint64>(figures.totalBytes / 1024, 1);
+    const quint64 usedKb = std::min(used / 1024, totalKb);
+    const int inUse = int((usedKb * 100 + totalKb / 2) / totalKb);
+    return std::clamp(100 - inUse, 0, 100);
+}
+
+Figures readFigures()
 {
     QFile file(QStringLiteral("/proc/meminfo"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (file.open(QIODevice::ReadOnly)) {
+        if (const auto figures = parseMeminfo(file.readAll()))
+            return *figures;
+    }
+    struct sysinfo info = {};
+    if (sysinfo(&info) != 0)
         return {};
-    return parseMeminfo(file.readAll());
+    const quint64 unit = info.mem_unit ? info.mem_unit : 1;
+    const quint64 total = quint64(info.totalram) * unit;
+    const quint64 available = (quint64(info.freeram) + quint64(info.bufferram)) * unit;
+    return Figures{total, std::min(available, total)};
 }
 
 } // namespace MemoryText
