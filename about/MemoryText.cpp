@@ -1,11 +1,9 @@
 #include "MemoryText.h"
 
 #include <QFile>
-#include <QList>
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <clocale>
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/sysinfo.h>
