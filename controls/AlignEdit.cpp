@@ -39,6 +39,14 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Focus that leaves for a menu, a popup or another window comes back to the
+// same field: the field is neither left nor entered anew for it.
+bool staysWithField(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+           reason == Qt::MenuBarFocusReason;
+}
+
 } // namespace
 
 TAlignEdit::TAlignEdit(QWidget *parent) : QPlainTextEdit(parent)
@@ -53,12 +61,20 @@ TAlignEdit::TAlignEdit(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
     document()->setDocumentMargin(2);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    applyCreationStyle();
+}
+
+void TAlignEdit::applyCreationStyle()
+{
+    // Without word wrap the line scrolls sideways with the caret, as a one-line
+    // field does; with it, the text wraps at the width.
+    setLineWrapMode(m_WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(toQt(m_Alignment));
-    option.setWrapMode(QTextOption::NoWrap);
     document()->setDefaultTextOption(option);
+    viewport()->update();
 }
 
 void TAlignEdit::recreate()
@@ -66,12 +82,7 @@ void TAlignEdit::recreate()
     // The widget is never destroyed: the creation style is applied to it
     // afresh, which keeps the text.
     ++m_recreateCount;
-    QTextOption option = document()->defaultTextOption();
-    option.setAlignment(toQt(m_Alignment));
-    option.setWrapMode(m_WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                  : QTextOption::NoWrap);
-    document()->setDefaultTextOption(option);
-    viewport()->update();
+    applyCreationStyle();
 }
 
 void TAlignEdit::setAlignment(TAlignment alignment)
@@ -182,7 +193,9 @@ int TAlignEdit::roomLeft() const
 {
     if (m_MaxLength <= 0)
         return std::numeric_limits<int>::max();
-    const int selected = int(textCursor().selectedText().size());
+    // Line breaks count twice, as CR LF in text().
+    const QString selection = textCursor().selectedText();
+    const int selected = int(selection.size() + selection.count(QChar::ParagraphSeparator));
     return qMax(0, m_MaxLength - int(text().size()) + selected);
 }
 
@@ -200,7 +213,8 @@ std::optional<QChar> TAlignEdit::translateCharacter(char code)
 
 void TAlignEdit::keyPressEvent(QKeyEvent *event)
 {
-    int key = event->key();
+    const int pressed = event->key();
+    int key = pressed;
     const Qt::KeyboardModifiers shift = event->modifiers();
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         QPlainTextEdit::keyPressEvent(event);
@@ -222,17 +236,17 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
             key = Qt::Key_Right;
     }
     emit keyDown(key, shift);
-    if (key == 0) {
-        event->accept();
-        return;
-    }
 
     // Shortcuts (copy, paste, select all, undo...) are commands, not characters.
     const QString typed = event->text();
     const bool shortcut = shift & (Qt::ControlModifier | Qt::MetaModifier);
     const bool character = !typed.isEmpty() && !shortcut &&
-                           (typed.at(0).isPrint() || typed.at(0) == u'\b' || isEnter(key));
+                           (typed.at(0).isPrint() || typed.at(0) == u'\b' || isEnter(pressed));
     if (!character) {
+        if (key == 0) {
+            event->accept();
+            return;
+        }
         QKeyEvent translated(event->type(), key, shift, typed, event->isAutoRepeat(),
                              ushort(event->count()));
         QPlainTextEdit::keyPressEvent(&translated);
@@ -240,7 +254,9 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
 
-    const int code = isEnter(key) ? '\r' : Cp1252::codeOf(typed.at(0));
+    // The character of a key arrives whatever became of the key itself, so a
+    // refused Enter still reaches keyPress, as 0.
+    const int code = isEnter(pressed) ? '\r' : Cp1252::codeOf(typed.at(0));
     const std::optional<QChar> result = translateCharacter(code < 0 ? '?' : char(code));
     event->accept();
     if (!result)
@@ -251,10 +267,13 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
                             QStringLiteral("\b"));
         QPlainTextEdit::keyPressEvent(&backspace);
     } else if (c == u'\r') {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QPlainTextEdit::keyPressEvent(&enter);
-    } else if (c.unicode() >= 32 && roomLeft() > 0) {
-        textCursor().insertText(QString(c));
+        if (roomLeft() >= 2) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QPlainTextEdit::keyPressEvent(&enter);
+        }
+    } else if (c.isPrint() && !isReadOnly() && roomLeft() > 0) {
+        insertPlainText(QString(c));
+        ensureCursorVisible();
     }
 }
 
@@ -265,7 +284,7 @@ void TAlignEdit::inputMethodEvent(QInputMethodEvent *event)
     for (QChar c : event->commitString()) {
         const int code = Cp1252::codeOf(c);
         const std::optional<QChar> result = translateCharacter(code < 0 ? '?' : char(code));
-        if (result && result->unicode() >= 32 && int(kept.size()) < roomLeft())
+        if (result && result->isPrint() && int(kept.size()) < roomLeft())
             kept += *result;
     }
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
@@ -293,6 +312,7 @@ void TAlignEdit::insertFromMimeData(const QMimeData *source)
     pasted.replace(u'\r', u'\n');
     pasted.truncate(roomLeft());
     textCursor().insertText(pasted);
+    ensureCursorVisible();
 }
 
 void TAlignEdit::setFocused(bool focused)
@@ -306,6 +326,10 @@ void TAlignEdit::setFocused(bool focused)
 
 void TAlignEdit::focusInEvent(QFocusEvent *event)
 {
+    if (m_focused && staysWithField(event->reason())) {
+        QPlainTextEdit::focusInEvent(event);
+        return;
+    }
     setFocused(true);
     QPlainTextEdit::focusInEvent(event);
     // Focus that arrives by the keyboard selects the text; a click does not.
@@ -322,7 +346,7 @@ void TAlignEdit::focusOutEvent(QFocusEvent *event)
     // Qt may take the focus away before this field ever got it (when another
     // field moves it on from inside its own focus-out); only a field that was
     // entered is left.
-    if (!m_focused)
+    if (!m_focused || staysWithField(event->reason()))
         return;
     setFocused(false);
     setColorOnNoFocus(m_ColorOnNoFocus);

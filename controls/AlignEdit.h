@@ -23,7 +23,7 @@ class TAlignEdit : public QPlainTextEdit
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap)
     Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE setAutoSelect)
     Q_PROPERTY(int MaxLength READ MaxLength WRITE setMaxLength)
-    Q_PROPERTY(QString Text READ text WRITE setText)
+    Q_PROPERTY(QString Text READ text WRITE setText NOTIFY textChanged)
 
 public:
     enum TAlignment
@@ -86,6 +86,7 @@ protected:
 
 private:
     void recreate();
+    void applyCreationStyle();
     void setFocused(bool focused);
     void applyColor(const QColor &color);
     void removeLineBreaks();

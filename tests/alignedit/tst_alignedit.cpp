@@ -27,7 +27,8 @@ struct Fixture
         layout->addWidget(after);
         QObject::connect(edit, &TAlignEdit::keyDown,
                          [this](int &key, Qt::KeyboardModifiers) { keys << key; });
-        QObject::connect(edit, &TAlignEdit::keyPress, [this](char &c) { chars << int(c); });
+        QObject::connect(edit, &TAlignEdit::keyPress,
+                         [this](char &c) { chars << int(static_cast<unsigned char>(c)); });
         window.show();
         QApplication::setActiveWindow(&window);
         window.activateWindow();
@@ -57,6 +58,13 @@ private slots:
     void maxLengthLimitsTypingOnly();
     void pasteGuard();
     void exitOnlyAfterEntry();
+    void focusThatComesBack_data();
+    void focusThatComesBack();
+    void typedCharacters_data();
+    void typedCharacters();
+    void editingKeysPassTheFilter();
+    void readOnlyTakesNoCharacters();
+    void longLineScrollsWithCaret();
 };
 
 void TestAlignEdit::sameValueDoesNotRecreate()
@@ -162,7 +170,7 @@ void TestAlignEdit::enterRefused()
     QTest::keyClick(f.edit, Qt::Key_Return);
     QCOMPARE(Beep::count(), beeps + 1);
     QCOMPARE(f.keys, QList<int>{0});
-    QVERIFY(f.chars.isEmpty()); // a refused key goes no further
+    QCOMPARE(f.chars, QList<int>{0});
     QCOMPARE(f.edit->text(), QStringLiteral("12"));
     QCOMPARE(QApplication::focusWidget(), f.edit);
 }
@@ -179,9 +187,11 @@ void TestAlignEdit::upDownAsLeftRight()
     QCOMPARE(f.keys, (QList<int>{Qt::Key_Left, Qt::Key_Right}));
 
     f.keys.clear();
-    f.edit->setMultiLine(true);
+    f.edit->setExitOnReturn(true);
     QTest::keyClick(f.edit, Qt::Key_Up);
-    QCOMPARE(f.keys, QList<int>{Qt::Key_Up});
+    f.edit->setMultiLine(true);
+    QTest::keyClick(f.edit, Qt::Key_Down);
+    QCOMPARE(f.keys, (QList<int>{Qt::Key_Up, Qt::Key_Down}));
 }
 
 void TestAlignEdit::exitOnReturnMovesOn()
@@ -282,6 +292,118 @@ void TestAlignEdit::exitOnlyAfterEntry()
     QFocusEvent stray(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(f.edit, &stray);
     QCOMPARE(exits, 1);
+}
+
+void TestAlignEdit::focusThatComesBack_data()
+{
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::addColumn<int>("exits");
+    QTest::newRow("other window") << Qt::ActiveWindowFocusReason << 0;
+    QTest::newRow("popup") << Qt::PopupFocusReason << 0;
+    QTest::newRow("menu bar") << Qt::MenuBarFocusReason << 0;
+    QTest::newRow("tab") << Qt::TabFocusReason << 1;
+}
+
+void TestAlignEdit::focusThatComesBack()
+{
+    // Switching to another window or opening a menu neither leaves the field
+    // nor enters it again on the way back.
+    QFETCH(Qt::FocusReason, reason);
+    QFETCH(int, exits);
+    Fixture f;
+    f.edit->setText(QStringLiteral("12"));
+    f.edit->moveCursor(QTextCursor::End);
+    int exited = 0;
+    int entered = 0;
+    QObject::connect(f.edit, &TAlignEdit::exited, [&] { ++exited; });
+    QObject::connect(f.edit, &TAlignEdit::entered, [&] { ++entered; });
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QApplication::sendEvent(f.edit, &out);
+    QCOMPARE(exited, exits);
+    QCOMPARE(f.edit->isFocused(), exits == 0);
+    QFocusEvent in(QEvent::FocusIn, reason);
+    QApplication::sendEvent(f.edit, &in);
+    QCOMPARE(entered, exits);
+    QCOMPARE(f.edit->textCursor().hasSelection(), exits == 1);
+}
+
+void TestAlignEdit::typedCharacters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("replacement"); // -1: the handler leaves the character alone
+    QTest::addColumn<int>("seen");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("digit") << "5" << -1 << int('5') << "5";
+    QTest::newRow("latin") << QString::fromUtf8("é") << -1 << 0xE9 << QString::fromUtf8("é");
+    QTest::newRow("euro") << QString::fromUtf8("€") << -1 << 0x80 << QString::fromUtf8("€");
+    QTest::newRow("not in the code page") << QString::fromUtf8("Ж") << -1 << int('?') << "?";
+    QTest::newRow("replaced") << "a" << int('b') << int('a') << "b";
+    QTest::newRow("refused by a control code") << "a" << 15 << int('a') << "";
+    QTest::newRow("refused by 0") << "a" << 0 << int('a') << "";
+}
+
+void TestAlignEdit::typedCharacters()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, replacement);
+    QFETCH(int, seen);
+    QFETCH(QString, text);
+    Fixture f;
+    f.edit->setText(QString());
+    if (replacement >= 0)
+        QObject::connect(f.edit, &TAlignEdit::keyPress,
+                         [replacement](char &c) { c = char(replacement); });
+    QTest::sendKeyEvent(QTest::Click, f.edit, Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(f.chars, QList<int>{seen});
+    QCOMPARE(f.edit->text(), text);
+}
+
+void TestAlignEdit::editingKeysPassTheFilter()
+{
+    // The number field's filter turns every character but digits and
+    // backspace into 15; keys that type nothing must keep working.
+    Fixture f;
+    QObject::connect(f.edit, &TAlignEdit::keyPress, [](char &c) {
+        if (c != 8 && (c < '0' || c > '9'))
+            c = 15;
+    });
+    f.edit->setText(QStringLiteral("123"));
+    f.edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.edit, QStringLiteral("x-"));
+    QTest::keyClick(f.edit, Qt::Key_Backspace);
+    QCOMPARE(f.edit->text(), QStringLiteral("12"));
+    QTest::keyClick(f.edit, Qt::Key_Home);
+    QTest::keyClick(f.edit, Qt::Key_Delete);
+    QCOMPARE(f.edit->text(), QStringLiteral("2"));
+    QTest::keyClick(f.edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.edit->textCursor().selectedText(), QStringLiteral("2"));
+    QTest::keyClick(f.edit, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(f.edit->text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2"));
+}
+
+void TestAlignEdit::readOnlyTakesNoCharacters()
+{
+    Fixture f;
+    f.edit->setText(QStringLiteral("01"));
+    f.edit->moveCursor(QTextCursor::End);
+    f.edit->setReadOnly(true);
+    QTest::keyClicks(f.edit, QStringLiteral("5"));
+    QTest::keyClick(f.edit, Qt::Key_Backspace);
+    QCOMPARE(f.chars, (QList<int>{int('5'), 8}));
+    QCOMPARE(f.edit->text(), QStringLiteral("01"));
+}
+
+void TestAlignEdit::longLineScrollsWithCaret()
+{
+    Fixture f;
+    f.edit->setFixedWidth(40);
+    f.edit->setText(QString());
+    QTest::keyClicks(f.edit, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    QCOMPARE(f.edit->text(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    const QRect caret = f.edit->cursorRect();
+    QVERIFY2(caret.left() >= 0 && caret.right() <= f.edit->viewport()->width(),
+             qPrintable(QStringLiteral("caret at %1").arg(caret.left())));
 }
 
 QTEST_MAIN(TestAlignEdit)
