@@ -27,6 +27,7 @@ private slots:
     void bounds_data();
     void bounds();
     void menusAndHints();
+    void accessibleNames();
     void tabCycle();
     void entryByTab();
     void entryByClick();
@@ -168,6 +169,21 @@ void TestMainWindow::menusAndHints()
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QVERIFY(!button->icon().isNull());
     }
+}
+
+void TestMainWindow::accessibleNames()
+{
+    // A screen reader names every control that takes input.
+    const QList<QWidget *> controls = {ui()->tlbtnNouveau, ui()->tlbtnImprimer,
+                                       ui()->tlbtnEnregistrer, ui()->tlbtnCopier,
+                                       ui()->tlbtnAide,       ui()->tlbtnQuitter,
+                                       ui()->RadioGroup1,     ui()->edTitre,
+                                       ui()->aledNumero,      ui()->memListe};
+    for (QWidget *control : controls) {
+        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        QVERIFY2(!control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
+    }
+    QCOMPARE(ui()->aledNumero->accessibleName(), QStringLiteral("Numéro"));
 }
 
 void TestMainWindow::tabCycle()
