@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -32,6 +33,13 @@ void settle(int ms = 400)
 void shoot(QWidget *window, const QString &name)
 {
     settle();
+    // The window manager may still be placing the window.
+    for (int i = 0;
+         i < 20 &&
+         (!window->isVisible() || window->frameGeometry().width() < 20 ||
+          !QGuiApplication::primaryScreen()->geometry().contains(window->frameGeometry().center()));
+         ++i)
+        settle(200);
     QScreen *screen = QGuiApplication::primaryScreen();
     const QPixmap root = screen->grabWindow(0);
     QRect frame = window->frameGeometry();
@@ -45,19 +53,27 @@ void shoot(QWidget *window, const QString &name)
 // Runs the command; while its modal window is open, photographs it and closes it.
 void shootModal(const std::function<void()> &command, const QString &name)
 {
-    QTimer::singleShot(800, [name] {
+    // Waits for the command's modal window (a busy machine may take a while),
+    // photographs it and closes it.
+    auto *poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, name] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            modal = QApplication::activeWindow();
+        if (!modal && ++*tries < 100)
+            return;
+        poll->stop();
+        poll->deleteLater();
         if (!modal) {
             std::fprintf(stderr, "screenshots: no dialog for %s\n", qPrintable(name));
             return;
         }
+        settle(600);
         shoot(modal, name);
         QTest::keyClick(modal, Qt::Key_Escape);
         if (modal->isVisible())
             modal->close();
     });
+    poll->start(100);
     command();
 }
 
