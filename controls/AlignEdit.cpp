@@ -3,6 +3,7 @@
 #include "Beep.h"
 #include "Cp1252.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -51,6 +52,13 @@ bool staysWithField(Qt::FocusReason reason)
 
 TAlignEdit::TAlignEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
+    // While the window was inactive (a dialog, a menu, another window), code
+    // may have given the focus to another control without telling this one:
+    // once that control really holds the focus, this field has been left.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_focused && now && now != this && now->window() == window() && isActiveWindow())
+            leave();
+    });
     const QColor window = palette().color(QPalette::Base);
     m_ColorOnFocus = window;
     m_ColorOnNoFocus = window;
@@ -348,6 +356,11 @@ void TAlignEdit::focusOutEvent(QFocusEvent *event)
     // entered is left.
     if (!m_focused || staysWithField(event->reason()))
         return;
+    leave();
+}
+
+void TAlignEdit::leave()
+{
     setFocused(false);
     setColorOnNoFocus(m_ColorOnNoFocus);
     setFontOnNoFocus(m_FontOnNoFocus);

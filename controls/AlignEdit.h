@@ -86,6 +86,8 @@ protected:
 
 private:
     void recreate();
+    // The exit sequence: no-focus colour and font, then exited().
+    void leave();
     void applyCreationStyle();
     void setFocused(bool focused);
     void applyColor(const QColor &color);

@@ -41,6 +41,7 @@ private slots:
     void scrollBarFromEighteenDisplayLines();
     void noEntryWhenFocusLeavesTheWindow();
     void handEditIsKept();
+    void focusMovedWhileInactive();
 
 private:
     void enter(const QString &title);
@@ -174,11 +175,10 @@ void TestMainWindow::menusAndHints()
 void TestMainWindow::accessibleNames()
 {
     // A screen reader names every control that takes input.
-    const QList<QWidget *> controls = {ui()->tlbtnNouveau, ui()->tlbtnImprimer,
-                                       ui()->tlbtnEnregistrer, ui()->tlbtnCopier,
-                                       ui()->tlbtnAide,       ui()->tlbtnQuitter,
-                                       ui()->RadioGroup1,     ui()->edTitre,
-                                       ui()->aledNumero,      ui()->memListe};
+    const QList<QWidget *> controls = {
+        ui()->tlbtnNouveau, ui()->tlbtnImprimer, ui()->tlbtnEnregistrer, ui()->tlbtnCopier,
+        ui()->tlbtnAide,    ui()->tlbtnQuitter,  ui()->RadioGroup1,      ui()->edTitre,
+        ui()->aledNumero,   ui()->memListe};
     for (QWidget *control : controls) {
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
         QVERIFY2(!control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
@@ -395,6 +395,27 @@ void TestMainWindow::handEditIsKept()
     enter(QStringLiteral("Deux"));
     QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
     QVERIFY(ui()->memListe->isReadOnly());
+}
+
+void TestMainWindow::focusMovedWhileInactive()
+{
+    // The number field has the focus when a dialog opens; the command then
+    // sends the focus home while the window is inactive. Later focus moves
+    // must not take the number field for the focused control.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), ui()->aledNumero);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    ui()->edTitre->setFocus(Qt::OtherFocusReason);
+    other.close();
+    QApplication::setActiveWindow(m_form);
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QTRY_COMPARE(QApplication::focusWidget(), ui()->edTitre);
+
+    enter(QStringLiteral("x"));
+    QCOMPARE(QApplication::focusWidget(), ui()->memListe);
 }
 
 QTEST_MAIN(TestMainWindow)
