@@ -38,6 +38,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Sillonet"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setOrganizationName(QStringLiteral("Atelier du Sillon"));
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.sillonet.Sillonet"));
     installQtTranslation(application);
     // The program keeps no settings; Qt's file dialog would otherwise keep its
     // history in the user's configuration folder.

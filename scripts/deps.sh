@@ -13,7 +13,7 @@ packages=(
   # test and look
   xvfb xauth openbox x11-utils xdotool imagemagick poppler-utils
   cups-daemon cups-client e2fsprogs libclang-rt-14-dev clang
-  dpkg-dev fakeroot lintian desktop-file-utils appstream
+  dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin file
   at-spi2-core python3-pyatspi dbus-x11 time
 )
 
