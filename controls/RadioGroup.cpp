@@ -49,9 +49,8 @@ void TRadioGroup::rebuild()
     m_buttons.clear();
     for (int i = 0; i < m_items.size(); ++i) {
         auto *button = new QRadioButton(m_items.at(i), this);
-        // The group keeps the choice itself, so that selecting from code and
-        // the one tab stop stay under its control.
-        button->setAutoExclusive(false);
+        // Exclusive siblings, so that the buttons read as radio buttons to a
+        // screen reader; the group still decides which one is checked.
         button->setChecked(i == m_itemIndex);
         button->setFocusPolicy(Qt::ClickFocus);
         button->installEventFilter(this);
@@ -92,6 +91,14 @@ void TRadioGroup::select(int index, bool byUser)
     m_itemIndex = index;
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setChecked(i == index);
+    // Exclusive buttons cannot all be cleared by unchecking one.
+    if (index < 0) {
+        for (QRadioButton *button : std::as_const(m_buttons)) {
+            button->setAutoExclusive(false);
+            button->setChecked(false);
+            button->setAutoExclusive(true);
+        }
+    }
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     if (byUser && index >= 0 && hadFocus)
         m_buttons[index]->setFocus(Qt::OtherFocusReason);
