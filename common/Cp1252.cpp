@@ -82,11 +82,13 @@ QByteArray encode(QStringView text, bool *ok)
     QByteArray out(text.size(), Qt::Uninitialized);
     bool all = true;
     char *data = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        all = all && t.holds.test(u);
-        data[i] = t.bytes[u];
-    }
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.data());
+    const char *bytes = t.bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        data[i] = bytes[units[i]];
+    // Only a byte the substitute stands for needs a second look.
+    for (qsizetype i = 0; i < text.size() && all; ++i)
+        all = data[i] != '\x1A' || units[i] == 0x1A;
     if (ok)
         *ok = all;
     return out;
