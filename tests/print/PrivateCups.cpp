@@ -5,10 +5,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +21,25 @@ bool writeFile(const QString &path, const QString &text)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// `lpstat -r` exits with 0 even when nothing listens, so readiness is a
+// connection that the scheduler's socket accepts.
+bool acceptsConnections(const QString &socketPath)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::copy(path.cbegin(), path.cend(), address.sun_path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
 }
 
 } // namespace
@@ -119,7 +141,7 @@ bool PrivateCups::start()
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (m_daemon.state() != QProcess::Running)
             break;
-        if (tool(QStringLiteral("lpstat"), {"-r"}))
+        if (acceptsConnections(root + "/cups.sock"))
             return true;
         QThread::msleep(50);
     }
@@ -161,8 +183,12 @@ bool PrivateCups::tool(const QString &program, const QStringList &arguments, QSt
 
 bool PrivateCups::addQueue(const QString &name)
 {
-    return tool(QStringLiteral("lpadmin"),
-                {"-p", name, "-E", "-v", "file:///dev/null", "-m", "raw"});
+    QString output;
+    if (tool(QStringLiteral("lpadmin"), {"-p", name, "-E", "-v", "file:///dev/null", "-m", "raw"},
+             &output))
+        return true;
+    m_error = QStringLiteral("lpadmin refused the queue %1: %2").arg(name, output.trimmed());
+    return false;
 }
 
 bool PrivateCups::removeQueue(const QString &name)

@@ -82,9 +82,9 @@ void TestPrintSpool::initTestCase()
     m_cups = std::make_unique<PrivateCups>();
     if (!m_cups->start())
         QSKIP(qPrintable("a private cupsd cannot run here: " + m_cups->error()));
-    QVERIFY(m_cups->addQueue(QStringLiteral("test")));
+    QVERIFY2(m_cups->addQueue(QStringLiteral("test")), qPrintable(m_cups->error()));
     QVERIFY(m_cups->setDefault(QStringLiteral("test")));
-    QVERIFY(m_cups->addQueue(QStringLiteral("autre")));
+    QVERIFY2(m_cups->addQueue(QStringLiteral("autre")), qPrintable(m_cups->error()));
 }
 
 void TestPrintSpool::cleanupTestCase()
@@ -205,7 +205,7 @@ void TestPrintSpool::refusedJobIsReported()
         message = error.message();
     }
     if (removeQueue) {
-        QVERIFY(m_cups->addQueue(queue));
+        QVERIFY2(m_cups->addQueue(queue), qPrintable(m_cups->error()));
         QVERIFY(m_cups->setDefault(queue));
     } else {
         QVERIFY(m_cups->setAccepting(queue, true));
