@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -86,7 +88,8 @@ int main(int argc, char *argv[])
     installQtTranslation(app);
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());
-    g_outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    g_outDir = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"))
+                   .absolutePath();
     const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(g_outDir);
 
@@ -106,7 +109,22 @@ int main(int argc, char *argv[])
     shoot(form, QStringLiteral("main%1.png").arg(suffix));
 
     if (suffix.isEmpty()) {
+        // The save dialog opens in the current folder: show it on a music
+        // folder rather than wherever the tool was started.
+        QTemporaryDir scratch;
+        const QString music = scratch.filePath(QStringLiteral("Musique"));
+        QDir().mkpath(music + QStringLiteral("/Archives"));
+        for (const QString &name :
+             {QStringLiteral("Concert du samedi.m3u"), QStringLiteral("Compilation été.m3u"),
+              QStringLiteral("Démo.txt")}) {
+            QFile file(music + u'/' + name);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("01. Ouverture.mp3\r\n");
+        }
+        const QString started = QDir::currentPath();
+        QDir::setCurrent(music);
         shootModal([form] { form->tlbtnEnregistrerClick(); }, QStringLiteral("save.png"));
+        QDir::setCurrent(started);
         shootModal([form] { form->tlbtnNouveauClick(); }, QStringLiteral("confirm.png"));
         shootModal([form] { form->Aproposde1Click(); }, QStringLiteral("about.png"));
         form->tlbtnAideClick();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -116,6 +117,9 @@ void TestSaveDialog::opensAsTheUserExpects()
                  QStringLiteral("&Nom de fichier :"));
         QCOMPARE(QDir(shown->directory()).canonicalPath(), QDir(m_dir->path()).canonicalPath());
         QCOMPARE(nameField(shown)->text(), QString());
+        // The type column names a folder in French too.
+        QVERIFY(shown->iconProvider());
+        QCOMPARE(shown->iconProvider()->type(QFileInfo(m_dir->path())), QStringLiteral("Dossier"));
         ender.done = true;
         QTest::keyClick(shown, Qt::Key_Escape);
     });
