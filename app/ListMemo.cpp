@@ -43,9 +43,14 @@ TListMemo::TListMemo(QWidget *parent) : QPlainTextEdit(parent)
 void TListMemo::appendListText(const QString &text)
 {
     m_systemChange = true;
+    // What the program writes is not the user's to undo: Ctrl+Z in the
+    // unlocked list would otherwise take track lines back out behind the
+    // count and the number. Turning undo off also forgets earlier steps.
+    document()->setUndoRedoEnabled(false);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(toParagraphs(text));
+    document()->setUndoRedoEnabled(true);
     m_systemChange = false;
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
@@ -53,7 +58,7 @@ void TListMemo::appendListText(const QString &text)
 void TListMemo::setListText(const QString &text)
 {
     m_systemChange = true;
-    setPlainText(toParagraphs(text));
+    setPlainText(toParagraphs(text)); // also forgets the undo steps
     m_systemChange = false;
     m_countedBlocks = 0;
     m_countedLines = 0;
@@ -152,6 +157,15 @@ bool TListMemo::verticalScrollBarShown() const
 
 void TListMemo::keyPressEvent(QKeyEvent *event)
 {
+    // Shift+Enter would break the line inside its paragraph with U+2028, which
+    // the list text and the saved file cannot hold: it ends the line instead.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                        event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
     const QString text = event->text();
     if (!isReadOnly() && !text.isEmpty() && !Cp1252::canEncode(text)) {
         Beep::beep();

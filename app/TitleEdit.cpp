@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 
+#include <limits>
+
 TTitleEdit::TTitleEdit(QWidget *parent) : QLineEdit(parent)
 {
+    // A title has no length limit; QLineEdit would cut a paste at 32767.
+    setMaxLength(std::numeric_limits<int>::max());
     // The text as it stood before the user's last edit; Qt reports an edit
     // (textEdited) before the change (textChanged), so programmatic changes
     // are followed through textChanged and the user's through the guard.
@@ -27,14 +31,22 @@ void TTitleEdit::guardEdit(const QString &text)
     // so the inserted piece is found by comparing with the text before it.
     const QString old = m_current;
     m_current = text;
+    // Every edit leaves the caret just after what it inserted, so what follows
+    // the caret is the untouched end of the old text. Comparing from both ends
+    // alone would misplace a piece that repeats the characters around it.
+    const qsizetype caret = cursorPosition();
+    qsizetype suffix = text.size() - caret;
+    if (suffix < 0 || suffix > old.size() ||
+        QStringView(old).right(suffix) != QStringView(text).right(suffix)) {
+        suffix = 0;
+        const qsizetype common = qMin(old.size(), text.size());
+        while (suffix < common && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+            ++suffix;
+    }
     qsizetype prefix = 0;
-    const qsizetype common = qMin(old.size(), text.size());
+    const qsizetype common = qMin(old.size(), text.size()) - suffix;
     while (prefix < common && old[prefix] == text[prefix])
         ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < common - prefix &&
-           old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
-        ++suffix;
     const QStringView inserted = QStringView(text).mid(prefix, text.size() - prefix - suffix);
     const QStringView line = Cp1252::firstLine(inserted);
     if (line.size() == inserted.size() && Cp1252::canEncode(inserted))

@@ -51,6 +51,9 @@ void report(std::exception_ptr error)
         show(QObject::tr("Mémoire insuffisante"));
     } catch (const std::exception &e) {
         show(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        // Whatever escaped a handler, the program goes on.
+        show(QObject::tr("Erreur inattendue"));
     }
 }
 

@@ -35,12 +35,15 @@ private slots:
     void emptyNumberShowsErrorAndAddsNothing();
     void numberBeyondFieldLimit();
     void keyFilterInNumberField();
+    void pastedLineBreakAndForeignCharacters_data();
     void pastedLineBreakAndForeignCharacters();
     void typedForeignCharactersRefused_data();
     void typedForeignCharactersRefused();
     void scrollBarFromEighteenDisplayLines();
     void noEntryWhenFocusLeavesTheWindow();
     void handEditIsKept();
+    void editingKeysInTheUnlockedList_data();
+    void editingKeysInTheUnlockedList();
     void focusMovedWhileInactive();
 
 private:
@@ -201,6 +204,20 @@ void TestMainWindow::tabCycle()
     // Leaving the number field sends the focus home.
     QTest::keyClick(ui()->aledNumero, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+
+    // The unlocked list sits between the number field and the extension
+    // choice, though Tab never stops in it.
+    enter(QStringLiteral("x"));
+    QTest::keyClick(ui()->memListe, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), ui()->aledNumero);
+    enter(QStringLiteral("x"));
+    QTest::keyClick(ui()->memListe, Qt::Key_Tab);
+    QVERIFY(ui()->RadioGroup1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+    QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. .mp3\r\n"));
 }
 
 void TestMainWindow::entryByTab()
@@ -288,16 +305,49 @@ void TestMainWindow::keyFilterInNumberField()
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("078"));
 }
 
+void TestMainWindow::pastedLineBreakAndForeignCharacters_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectTo");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("line break and a foreign character")
+        << QString() << 0 << 0 << QString::fromUtf8("Caf\xc3\xa9 \xd0\x96\r\nsuite")
+        << QString::fromUtf8("Caf\xc3\xa9 ") << 1;
+    // Pieces that repeat the characters around the caret.
+    QTest::newRow("repeats the next character")
+        << QStringLiteral("ab") << 1 << 1 << QStringLiteral("b\nzz") << QStringLiteral("abb") << 0;
+    QTest::newRow("repeats the previous words")
+        << QStringLiteral("Live Paris") << 5 << 5 << QStringLiteral("at Home\nfoo")
+        << QStringLiteral("Live at HomeParis") << 0;
+    QTest::newRow("in place of a selection")
+        << QStringLiteral("abc") << 1 << 2 << QStringLiteral("bx\ny") << QStringLiteral("abxc")
+        << 0;
+    const QString longTitle(40000, u'a');
+    QTest::newRow("no length limit") << QString() << 0 << 0 << longTitle << longTitle << 0;
+}
+
 void TestMainWindow::pastedLineBreakAndForeignCharacters()
 {
+    QFETCH(QString, before);
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectTo);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    QFETCH(int, beeps);
     ui()->edTitre->setFocus();
-    QGuiApplication::clipboard()->setText(QString::fromUtf8("Caf\xc3\xa9 \xd0\x96\r\nsuite"));
-    const int beeps = Beep::count();
+    ui()->edTitre->setText(before);
+    ui()->edTitre->setSelection(selectFrom, selectTo - selectFrom);
+    QGuiApplication::clipboard()->setText(pasted);
+    const int beepsBefore = Beep::count();
     QTest::keyClick(ui()->edTitre, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(ui()->edTitre->text(), QString::fromUtf8("Caf\xc3\xa9 "));
-    QCOMPARE(Beep::count(), beeps + 1);
+    QCOMPARE(ui()->edTitre->text(), after);
+    QCOMPARE(Beep::count(), beepsBefore + beeps);
     QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
-    QCOMPARE(m_form->entry().listText(), QString::fromUtf8("01. Caf\xc3\xa9 .mp3\r\n"));
+    QCOMPARE(m_form->entry().listText(),
+             QStringLiteral("01. ") + after + QStringLiteral(".mp3\r\n"));
 }
 
 void TestMainWindow::typedForeignCharactersRefused_data()
@@ -395,6 +445,42 @@ void TestMainWindow::handEditIsKept()
     enter(QStringLiteral("Deux"));
     QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
     QVERIFY(ui()->memListe->isReadOnly());
+}
+
+void TestMainWindow::editingKeysInTheUnlockedList_data()
+{
+    QTest::addColumn<QTestEventList>("events");
+    QTest::addColumn<QString>("added");
+    QTestEventList undo;
+    undo.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+    undo.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+    undo.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+    QTest::newRow("undo leaves the program's lines") << undo << QString();
+    QTestEventList typedThenUndone;
+    typedThenUndone.addKeyClicks(QStringLiteral("ab"));
+    typedThenUndone.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+    typedThenUndone.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+    QTest::newRow("undo takes back the user's typing") << typedThenUndone << QString();
+    QTestEventList lineSeparator;
+    lineSeparator.addKeyClicks(QStringLiteral("a"));
+    lineSeparator.addKeyClick(Qt::Key_Return, Qt::ShiftModifier);
+    lineSeparator.addKeyClicks(QStringLiteral("b"));
+    QTest::newRow("shift enter ends the line") << lineSeparator << QStringLiteral("a\r\nb");
+}
+
+void TestMainWindow::editingKeysInTheUnlockedList()
+{
+    QFETCH(QTestEventList, events);
+    QFETCH(QString, added);
+    enter(QStringLiteral("Un"));
+    enter(QStringLiteral("Deux"));
+    enter(QStringLiteral("x"));
+    QCOMPARE(QApplication::focusWidget(), ui()->memListe);
+    QTest::keyClick(ui()->memListe, Qt::Key_End, Qt::ControlModifier);
+    events.simulate(ui()->memListe);
+    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n02. Deux.mp3\r\n") + added);
+    QCOMPARE(ui()->memListe->displayLineCount(),
+             2 + int(added.count(u'\n')) + int(!added.isEmpty()));
 }
 
 void TestMainWindow::focusMovedWhileInactive()

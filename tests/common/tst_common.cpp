@@ -1,7 +1,12 @@
+#include "AppError.h"
 #include "Cp1252.h"
 #include "ErrorBox.h"
 
 #include <QTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 class TestCommon : public QObject
 {
@@ -16,6 +21,8 @@ private slots:
     void firstLine();
     void decorate_data();
     void decorate();
+    void guardShowsWhateverEscapes_data();
+    void guardShowsWhateverEscapes();
 };
 
 void TestCommon::encoding_data()
@@ -122,6 +129,31 @@ void TestCommon::decorate()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBox::decorate(message), shown);
+}
+
+void TestCommon::guardShowsWhateverEscapes_data()
+{
+    QTest::addColumn<std::function<void()>>("handler");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ours") << std::function<void()>([] {
+        throw EWriteError(QStringLiteral("Erreur d'écriture dans le flux"));
+    }) << QStringLiteral("Erreur d'écriture dans le flux.");
+    QTest::newRow("out of memory") << std::function<void()>([] { throw std::bad_alloc(); })
+                                   << QStringLiteral("Mémoire insuffisante.");
+    QTest::newRow("anything else")
+        << std::function<void()>([] { throw 42; }) << QStringLiteral("Erreur inattendue.");
+}
+
+void TestCommon::guardShowsWhateverEscapes()
+{
+    QFETCH(std::function<void()>, handler);
+    QFETCH(QString, shown);
+    QStringList boxes;
+    ErrorBox::setPresenter([&](const QString &text) { boxes << text; });
+    const bool ran = ErrorBox::guard(handler);
+    ErrorBox::setPresenter({});
+    QVERIFY(!ran);
+    QCOMPARE(boxes, QStringList{shown});
 }
 
 QTEST_MAIN(TestCommon)
