@@ -245,9 +245,11 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
     }
     emit keyDown(key, shift);
 
-    // Shortcuts (copy, paste, select all, undo...) are commands, not characters.
+    // Shortcuts (copy, paste, select all, undo...) are commands, not characters;
+    // Ctrl+Alt is AltGr on some keyboards and types characters.
     const QString typed = event->text();
-    const bool shortcut = shift & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool altGr = (shift & Qt::ControlModifier) && (shift & Qt::AltModifier);
+    const bool shortcut = (shift & (Qt::ControlModifier | Qt::MetaModifier)) && !altGr;
     const bool character = !typed.isEmpty() && !shortcut &&
                            (typed.at(0).isPrint() || typed.at(0) == u'\b' || isEnter(pressed));
     if (!character) {
@@ -255,7 +257,9 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
             event->accept();
             return;
         }
-        QKeyEvent translated(event->type(), key, shift, typed, event->isAutoRepeat(),
+        // Without its text: Qt would insert the text of a key it has no
+        // command for, past the key filter and the length limit.
+        QKeyEvent translated(event->type(), key, shift, QString(), event->isAutoRepeat(),
                              ushort(event->count()));
         QPlainTextEdit::keyPressEvent(&translated);
         event->setAccepted(translated.isAccepted());
@@ -318,7 +322,14 @@ void TAlignEdit::insertFromMimeData(const QMimeData *source)
         Beep::beep();
     pasted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     pasted.replace(u'\r', u'\n');
-    pasted.truncate(roomLeft());
+    // Each line break takes two characters of the room, as CR LF in text().
+    qsizetype fits = 0;
+    for (int room = roomLeft(); fits < pasted.size(); ++fits) {
+        room -= pasted.at(fits) == u'\n' ? 2 : 1;
+        if (room < 0)
+            break;
+    }
+    pasted.truncate(fits);
     textCursor().insertText(pasted);
     ensureCursorVisible();
 }

@@ -56,6 +56,7 @@ private slots:
     void focusColoursAndFonts();
     void autoSelectByKeyboardOnly();
     void maxLengthLimitsTypingOnly();
+    void pasteGuard_data();
     void pasteGuard();
     void exitOnlyAfterEntry();
     void focusThatComesBack_data();
@@ -265,20 +266,44 @@ void TestAlignEdit::maxLengthLimitsTypingOnly()
     QCOMPARE(f.edit->text(), QStringLiteral("1000"));
 }
 
+void TestAlignEdit::pasteGuard_data()
+{
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("first line, code page only") << false << 5
+                                                << QString::fromUtf8("1\xd0\x96"
+                                                                     "23\r\n45")
+                                                << "123" << 1;
+    QTest::newRow("cut at the limit") << false << 5 << "456789"
+                                      << "45678" << 0;
+    // A line break takes two characters of the limit, as CR LF in the text.
+    QTest::newRow("multi-line, breaks count twice") << true << 6 << "a\nb\nc\nd\ne"
+                                                    << "a\r\nb\r\n"
+                                                    << 0;
+    QTest::newRow("multi-line, no room for a break") << true << 4 << "a\nb\nc"
+                                                     << "a\r\nb" << 0;
+}
+
 void TestAlignEdit::pasteGuard()
 {
+    QFETCH(bool, multiLine);
+    QFETCH(int, maxLength);
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
     Fixture f;
-    f.edit->setMaxLength(5);
+    f.edit->setMultiLine(multiLine);
+    f.edit->setMaxLength(maxLength);
     f.edit->setText(QString());
-    QGuiApplication::clipboard()->setText(QString::fromUtf8("1\xd0\x96"
-                                                            "23\r\n45"));
-    const int beeps = Beep::count();
+    QGuiApplication::clipboard()->setText(pasted);
+    const int beepsBefore = Beep::count();
     QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(f.edit->text(), QStringLiteral("123"));
-    QCOMPARE(Beep::count(), beeps + 1);
-    QGuiApplication::clipboard()->setText(QStringLiteral("456789"));
-    QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(f.edit->text(), QStringLiteral("12345"));
+    QCOMPARE(f.edit->text(), text);
+    QCOMPARE(int(f.edit->text().size()) <= maxLength, true);
+    QCOMPARE(Beep::count(), beepsBefore + beeps);
 }
 
 void TestAlignEdit::exitOnlyAfterEntry()
@@ -330,21 +355,31 @@ void TestAlignEdit::focusThatComesBack()
 void TestAlignEdit::typedCharacters_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("replacement"); // -1: the handler leaves the character alone
-    QTest::addColumn<int>("seen");
+    QTest::addColumn<int>("seen");        // -1: no character reaches the handler
     QTest::addColumn<QString>("text");
-    QTest::newRow("digit") << "5" << -1 << int('5') << "5";
-    QTest::newRow("latin") << QString::fromUtf8("é") << -1 << 0xE9 << QString::fromUtf8("é");
-    QTest::newRow("euro") << QString::fromUtf8("€") << -1 << 0x80 << QString::fromUtf8("€");
-    QTest::newRow("not in the code page") << QString::fromUtf8("Ж") << -1 << int('?') << "?";
-    QTest::newRow("replaced") << "a" << int('b') << int('a') << "b";
-    QTest::newRow("refused by a control code") << "a" << 15 << int('a') << "";
-    QTest::newRow("refused by 0") << "a" << 0 << int('a') << "";
+    const int none = Qt::NoModifier;
+    QTest::newRow("digit") << "5" << none << -1 << int('5') << "5";
+    QTest::newRow("latin") << QString::fromUtf8("é") << none << -1 << 0xE9
+                           << QString::fromUtf8("é");
+    QTest::newRow("euro") << QString::fromUtf8("€") << none << -1 << 0x80 << QString::fromUtf8("€");
+    QTest::newRow("not in the code page")
+        << QString::fromUtf8("Ж") << none << -1 << int('?') << "?";
+    QTest::newRow("replaced") << "a" << none << int('b') << int('a') << "b";
+    QTest::newRow("refused by a control code") << "a" << none << 15 << int('a') << "";
+    QTest::newRow("refused by 0") << "a" << none << 0 << int('a') << "";
+    // A key that Qt has no command for must not slip its text past the handler.
+    QTest::newRow("meta key") << "a" << int(Qt::MetaModifier) << -1 << -1 << "";
+    QTest::newRow("ctrl key") << "a" << int(Qt::ControlModifier) << -1 << -1 << "";
+    QTest::newRow("altgr types") << "5" << int(Qt::ControlModifier | Qt::AltModifier) << 15
+                                 << int('5') << "";
 }
 
 void TestAlignEdit::typedCharacters()
 {
     QFETCH(QString, typed);
+    QFETCH(int, modifiers);
     QFETCH(int, replacement);
     QFETCH(int, seen);
     QFETCH(QString, text);
@@ -353,8 +388,9 @@ void TestAlignEdit::typedCharacters()
     if (replacement >= 0)
         QObject::connect(f.edit, &TAlignEdit::keyPress,
                          [replacement](char &c) { c = char(replacement); });
-    QTest::sendKeyEvent(QTest::Click, f.edit, Qt::Key_unknown, typed, Qt::NoModifier);
-    QCOMPARE(f.chars, QList<int>{seen});
+    QTest::sendKeyEvent(QTest::Click, f.edit, Qt::Key_unknown, typed,
+                        Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.chars, seen < 0 ? QList<int>{} : QList<int>{seen});
     QCOMPARE(f.edit->text(), text);
 }
 
