@@ -57,11 +57,24 @@ QString separatorFromSetting(const std::optional<QString> &setting)
 
 namespace {
 
+// The locale that the environment names for numbers, by the usual order.
+QByteArray numericLocaleName()
+{
+    for (const char *variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const QByteArray name = qgetenv(variable);
+        if (!name.isEmpty())
+            return name;
+    }
+    return QByteArrayLiteral("C");
+}
+
 std::optional<QString> localeSetting()
 {
     // A private locale object: Qt and printf rely on the process keeping "C"
-    // for numbers.
-    const locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, "", locale_t(nullptr));
+    // for numbers. The separator's bytes are in the code set of the numeric
+    // locale, which may differ from that of the character classes.
+    const locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK,
+                                      numericLocaleName().constData(), locale_t(nullptr));
     if (locale == locale_t(nullptr))
         return std::nullopt;
     const char *raw = nl_langinfo_l(THOUSEP, locale);
@@ -90,6 +103,9 @@ std::optional<Figures> parseMeminfo(const QByteArray &text)
 {
     std::optional<quint64> total;
     std::optional<quint64> available;
+    // Kernels before 3.14 have no MemAvailable: free memory plus the caches
+    // that can be given back stands in for it.
+    quint64 reclaimable = 0;
     for (const QByteArray &line : text.split('\n')) {
         const qsizetype colon = line.indexOf(':');
         if (colon < 0)
@@ -107,10 +123,12 @@ std::optional<Figures> parseMeminfo(const QByteArray &text)
             total = kb * 1024;
         else if (key == "MemAvailable")
             available = kb * 1024;
+        else if (key == "MemFree" || key == "Buffers" || key == "Cached")
+            reclaimable += kb * 1024;
     }
     if (!total)
         return std::nullopt;
-    return Figures{*total, std::min(available.value_or(0), *total)};
+    return Figures{*total, std::min(available.value_or(reclaimable), *total)};
 }
 
 int freePercent(const Figures &figures)

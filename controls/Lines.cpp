@@ -1,6 +1,7 @@
 #include "Lines.h"
 
 #include <QPaintEvent>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -104,6 +105,13 @@ namespace LineGeometry {
 
 namespace {
 
+// Sizes are worked out in 64 bits and kept within what a widget can take, so
+// no coordinate or pen width overflows into a negative size.
+int widgetExtent(qint64 extent)
+{
+    return int(std::clamp<qint64>(extent, 0, QWIDGETSIZE_MAX));
+}
+
 // A custom point pair is clamped at 0 and makes the control grow to hold it,
 // never shrink.
 void correct(int &to, int &from, int last, int &extent)
@@ -111,7 +119,7 @@ void correct(int &to, int &from, int last, int &extent)
     to = std::max(to, 0);
     from = std::max(from, 0);
     if (to > last || from > last)
-        extent = std::max(to, from) + 1;
+        extent = widgetExtent(qint64(std::max(to, from)) + 1);
 }
 
 } // namespace
@@ -133,12 +141,12 @@ Plan plan(TLineType line, QSize size, QPoint from, QPoint to, int penWidth)
     case ltHorizontal:
         result.from = QPoint(0, half(h));
         result.to = QPoint(w, half(h));
-        result.size.setHeight(10 * penWidth);
+        result.size.setHeight(widgetExtent(10 * qint64(penWidth)));
         break;
     case ltVertical:
         result.from = QPoint(half(w), 0);
         result.to = QPoint(half(w), h);
-        result.size.setWidth(10 * penWidth);
+        result.size.setWidth(widgetExtent(10 * qint64(penWidth)));
         break;
     case ltTop:
         result.from = QPoint(0, 0);

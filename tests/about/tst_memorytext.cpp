@@ -128,23 +128,37 @@ void TestMemoryText::separator()
 
 void TestMemoryText::localeSeparator_data()
 {
-    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QByteArray>("lcNumeric");
+    QTest::addColumn<QByteArray>("lang");
     QTest::addColumn<QString>("used");
-    QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << kNarrow;
-    QTest::newRow("C") << QByteArray("C") << "";
-    QTest::newRow("unknown") << QByteArray("xx_XX.nowhere") << ",";
+    QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << QByteArray() << QByteArray() << kNarrow;
+    QTest::newRow("C") << QByteArray("C") << QByteArray() << QByteArray() << "";
+    QTest::newRow("unknown") << QByteArray("xx_XX.nowhere") << QByteArray() << QByteArray() << ",";
+    // Numbers in French under an ASCII session: the separator's own code set.
+    QTest::newRow("French numbers only")
+        << QByteArray() << QByteArray("fr_FR.UTF-8") << QByteArray("C") << kNarrow;
+    QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << "";
 }
 
 void TestMemoryText::localeSeparator()
 {
-    QFETCH(QByteArray, locale);
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lcNumeric);
+    QFETCH(QByteArray, lang);
     QFETCH(QString, used);
 
     const QByteArray numeric(std::setlocale(LC_NUMERIC, nullptr));
-    const QByteArray saved = qgetenv("LC_ALL");
-    qputenv("LC_ALL", locale);
+    const QList<QPair<const char *, QByteArray>> settings{
+        {"LC_ALL", lcAll}, {"LC_NUMERIC", lcNumeric}, {"LANG", lang}};
+    QList<QByteArray> saved;
+    for (const auto &[variable, value] : settings) {
+        saved << qgetenv(variable);
+        qputenv(variable, value);
+    }
     const QString separator = MemoryText::thousandsSeparator();
-    qputenv("LC_ALL", saved);
+    for (qsizetype i = 0; i < settings.size(); ++i)
+        qputenv(settings[i].first, saved[i]);
     QCOMPARE(separator, used);
     // The process locale, which Qt and printf rely on, is left as it was.
     QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), numeric);
@@ -188,6 +202,12 @@ void TestMemoryText::meminfo()
     QVERIFY(!MemoryText::parseMeminfo("MemFree: 10 kB\n"));
     QVERIFY(!MemoryText::parseMeminfo("MemTotal: lots kB\n"));
     QCOMPARE(MemoryText::parseMeminfo("MemTotal: 10 kB\n")->availableBytes, quint64(0));
+    // Without MemAvailable, free memory and the caches stand in for it.
+    const auto older = MemoryText::parseMeminfo("MemTotal: 1000 kB\nMemFree: 100 kB\n"
+                                                "Buffers: 20 kB\nCached: 250 kB\n");
+    QVERIFY(older);
+    QCOMPARE(older->availableBytes, quint64(370) * 1024);
+    QCOMPARE(MemoryText::freePercent(*older), 37);
 }
 
 void TestMemoryText::machineFigures()

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <limits>
+
 namespace {
 
 // Counts the paints, so a test can tell a repaint from none.
@@ -121,6 +123,8 @@ void TestLines::placements_data()
                                               << QPoint(0, 14) << QPoint(64, 14) << QSize(65, 30);
     QTest::newRow("horizontal empty")
         << int(ltHorizontal) << QSize(0, 0) << 1 << QPoint(0, 0) << QPoint(-1, 0) << QSize(0, 10);
+    QTest::newRow("horizontal widest pen") << int(ltHorizontal) << box << 300000000 << QPoint(0, 32)
+                                           << QPoint(64, 32) << QSize(65, QWIDGETSIZE_MAX);
     QTest::newRow("vertical") << int(ltVertical) << box << 1 << QPoint(32, 0) << QPoint(32, 64)
                               << QSize(10, 65);
     QTest::newRow("vertical settled")
@@ -211,6 +215,10 @@ void TestLines::customCorrections_data()
                                     << QPoint(70, 90) << QSize(101, 91);
     QTest::newRow("never shrinks") << QSize(201, 65) << QPoint(0, 0) << QPoint(10, 35)
                                    << QPoint(0, 0) << QPoint(10, 35) << QSize(201, 65);
+    const int most = std::numeric_limits<int>::max();
+    QTest::newRow("largest coordinates")
+        << box << QPoint(0, 0) << QPoint(most, most) << QPoint(0, 0) << QPoint(most, most)
+        << QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void TestLines::customCorrections()
