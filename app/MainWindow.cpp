@@ -148,8 +148,11 @@ void TForm1::commitData(QSessionManager &manager)
     bool canClose = true;
     if (!ErrorBox::guard([&] { FormCloseQuery(canClose); }))
         canClose = false;
-    manager.release();
-    if (!canClose)
+    // A refusal travels with the end of the interaction; releasing first would
+    // tell the session manager that all is well before the cancel reaches it.
+    if (canClose)
+        manager.release();
+    else
         manager.cancel();
 }
 

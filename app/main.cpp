@@ -54,6 +54,11 @@ int main(int argc, char *argv[])
     QPointer<TForm1> form = new TForm1;
     QObject::connect(&application, &QGuiApplication::commitDataRequest, form,
                      [form](QSessionManager &manager) { form->commitData(manager); });
+    // Nothing is kept from one run to the next, so the session has nothing to
+    // bring back: an empty window at the next login would only be in the way.
+    QObject::connect(
+        &application, &QGuiApplication::saveStateRequest, &application,
+        [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     form->show();
     application.exec();
     // The window frees itself when it closes; if the loop ended another way,

@@ -10,15 +10,27 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The operating system's own words for an error, in the user's language where
-// the C library has them.
+// The operating system's own words for an error, in French like the rest of
+// the message whatever the session's language, where the French locale is
+// installed; otherwise in the session's language.
 QString systemReason(int error)
 {
+    static const locale_t french = [] {
+        for (const char *name : {"fr_FR.UTF-8", "fr_FR.utf8"}) {
+            if (const locale_t locale =
+                    newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, name, locale_t(nullptr)))
+                return locale;
+        }
+        return locale_t(nullptr);
+    }();
+    if (french != locale_t(nullptr))
+        return QString::fromUtf8(strerror_l(error, french));
     char buffer[256];
     // GNU strerror_r: the text may or may not be put in buffer.
     const char *text = strerror_r(error, buffer, sizeof buffer);
@@ -40,7 +52,19 @@ QString systemReason(int error)
 
 mode_t currentUmask()
 {
-    // The only portable way to read the mask is to set it; the program runs on one thread.
+    // Linux tells the mask without changing it; setting it to read it back
+    // would briefly hold for Qt's own threads as well.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+        }
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
@@ -65,7 +89,11 @@ void keepOwnerAndMode(int fd, bool existed, const struct stat &old)
     if (existed) {
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)!::fchown(fd, old.st_uid, old.st_gid);
-        (void)!::fchmod(fd, old.st_mode & 07777);
+        // Writing over the file in place would have cleared its set-user and
+        // set-group bits, as the kernel does for any ordinary writer; a
+        // playlist is no program, so they are never carried over.
+        const mode_t mode = old.st_mode & 01777;
+        (void)!::fchmod(fd, mode);
     } else {
         (void)!::fchmod(fd, 0666 & ~currentUmask());
     }

@@ -82,7 +82,10 @@ bool SaveDialog::execute(QWidget *parent)
 
     const QFileInfo proposed(m_fileName);
     if (m_fileName.isEmpty()) {
-        dialog.setDirectory(QDir::currentPath());
+        // A launcher may start the program in a folder the user cannot write
+        // to, such as the root: the home folder is then the better start.
+        const QString current = QDir::currentPath();
+        dialog.setDirectory(QFileInfo(current).isWritable() ? current : QDir::homePath());
     } else {
         dialog.setDirectory(proposed.absolutePath());
         dialog.selectFile(proposed.fileName());

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +161,11 @@ void TestPlaylistWriter::replacesAnExistingFile()
     QCOMPARE(readAll(path), QByteArray("01. Seul.mp3\r\n"));
     QCOMPARE(modeOf(path), mode_t(0604));
     QCOMPARE(entries(m_dir->path()), QStringList{QStringLiteral("liste.m3u")});
+
+    // Set-id bits do not survive a write, as in place.
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 06755) == 0);
+    PlaylistWriter::write(path, QStringLiteral("01. Seul.mp3\r\n"));
+    QCOMPARE(modeOf(path), mode_t(0755));
 }
 
 void TestPlaylistWriter::symlinkKeepsPointingAtTheFile()
@@ -176,21 +183,31 @@ void TestPlaylistWriter::refusesWhatCannotBeCreated_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QByteArray>("session"); // the session's locale; empty: as the test runs
     QTest::newRow("missing folder") << "absent/liste.m3u"
-                                    << "Aucun fichier ou dossier de ce type";
+                                    << "Aucun fichier ou dossier de ce type" << QByteArray();
+    // The reason completes a French sentence, whatever the session's language.
+    QTest::newRow("missing folder, English session")
+        << "absent/liste.m3u"
+        << "Aucun fichier ou dossier de ce type" << QByteArray("C.UTF-8");
     QTest::newRow("through a file") << "fichier/liste.m3u"
-                                    << "N'est pas un dossier";
+                                    << "N'est pas un dossier" << QByteArray();
     QTest::newRow("a folder") << "dossier"
-                              << "est un dossier";
+                              << "est un dossier" << QByteArray();
     QTest::newRow("a device") << "/dev/null"
-                              << "Opération non supportée";
+                              << "Opération non supportée" << QByteArray();
 }
 
 void TestPlaylistWriter::refusesWhatCannotBeCreated()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
+    QFETCH(QByteArray, session);
     writeRaw(m_dir->filePath(QStringLiteral("fichier")), earlier);
+    const QByteArray running(std::setlocale(LC_ALL, nullptr));
+    if (!session.isEmpty())
+        QVERIFY(std::setlocale(LC_ALL, session.constData()));
+    const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, running.constData()); });
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dossier")));
     const QString path = name.startsWith('/') ? name : m_dir->filePath(name);
     const QStringList before = entries(m_dir->path());
