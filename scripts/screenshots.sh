@@ -5,12 +5,18 @@ set -euo pipefail
 build=${1:-build}
 out="$build/screenshots"
 mkdir -p "$out"
+rm -f "$out"/*.png
 tool="$build/app/sillonet_screenshots"
 shoot() {
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     openbox >/dev/null 2>&1 &
     wm=$!
-    sleep 0.5
+    # A window mapped before the window manager runs gets no frame: wait until
+    # openbox has announced itself on the root window.
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      sleep 0.1
+    done
     "$@"
     kill $wm 2>/dev/null || true
   ' shoot "$@"

@@ -35,20 +35,51 @@ void settle(int ms = 400)
 void shoot(QWidget *window, const QString &name)
 {
     settle();
-    // The window manager may still be placing the window.
-    for (int i = 0;
-         i < 20 &&
-         (!window->isVisible() || window->frameGeometry().width() < 20 ||
-          !QGuiApplication::primaryScreen()->geometry().contains(window->frameGeometry().center()));
-         ++i)
+    // The window manager may still be placing the window, and a busy machine
+    // may take seconds to map it.
+    const auto placed = [window] {
+        const QRect frame = window->frameGeometry();
+        return window->isVisible() && frame.width() >= window->width() &&
+               frame.height() >= window->height() &&
+               QGuiApplication::primaryScreen()->geometry().contains(frame.center());
+    };
+    for (int i = 0; i < 50 && !placed(); ++i)
         settle(200);
+    // Now and then the frame that Qt reports stays empty (a window mapped
+    // while the manager was busy): showing the window afresh settles it.
+    if (!placed()) {
+        window->hide();
+        settle(200);
+        window->show();
+        window->activateWindow();
+        for (int i = 0; i < 25 && !placed(); ++i)
+            settle(200);
+    }
+    // On a busy machine the server may hand back a grab that is not yet the
+    // whole screen: try again until the frame comes out at its full size.
     QScreen *screen = QGuiApplication::primaryScreen();
-    const QPixmap root = screen->grabWindow(0);
-    QRect frame = window->frameGeometry();
-    const qreal ratio = root.devicePixelRatio();
-    const QRect scaled(frame.topLeft() * ratio, frame.size() * ratio);
+    QPixmap picture;
+    QSize expected;
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        const QPixmap root = screen->grabWindow(0);
+        const QRect frame = window->frameGeometry();
+        const qreal ratio = root.devicePixelRatio();
+        const QRect scaled(frame.topLeft() * ratio, frame.size() * ratio);
+        expected = scaled.size();
+        if (placed() && !root.isNull() && root.rect().contains(scaled)) {
+            picture = root.copy(scaled);
+            break;
+        }
+        settle(300);
+    }
     const QString path = g_outDir + u'/' + name;
-    root.copy(scaled).save(path);
+    if (picture.isNull() || picture.size() != expected || !picture.save(path)) {
+        const QRect frame = window->frameGeometry();
+        std::fprintf(stderr, "screenshots: could not take %s (frame %d,%d %dx%d, window %dx%d)\n",
+                     qPrintable(path), frame.x(), frame.y(), frame.width(), frame.height(),
+                     window->width(), window->height());
+        return;
+    }
     std::printf("screenshots: %s\n", qPrintable(path));
 }
 
