@@ -6,6 +6,7 @@
 #include "PrinterTextDevice.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -17,6 +18,37 @@ namespace {
 // selection, no print-to-file choice.
 constexpr QAbstractPrintDialog::PrintDialogOptions kDialogOptions =
     QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
+
+// Qt's dialog on CUPS unfolds a page range and a page set among its options
+// whatever the dialog's own options say, and its printer keeps what was chosen
+// there. The dialog shows them afresh each time it lays itself out, so they are
+// hidden each time they are shown.
+class HideWhenShown : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::Show) {
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && !widget->isHidden())
+                widget->hide();
+        }
+        return false;
+    }
+};
+
+void hidePageChoices(QPrintDialog &dialog)
+{
+    auto *filter = new HideWhenShown(&dialog);
+    for (const char *name : {"gbPrintRange", "pageSetCombo", "pageSetLabel"}) {
+        if (auto *widget = dialog.findChild<QWidget *>(QLatin1String(name))) {
+            widget->installEventFilter(filter);
+            widget->hide();
+        }
+    }
+}
 
 class BusyScope
 {
@@ -53,6 +85,7 @@ QPrinter &PlaylistPrinter::currentPrinter()
 bool PlaylistPrinter::runDialog(QPrintDialog &dialog)
 {
     dialog.setOptions(kDialogOptions);
+    hidePageChoices(dialog);
     if (m_runner)
         return m_runner(dialog);
     return dialog.exec() == QDialog::Accepted;

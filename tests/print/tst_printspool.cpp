@@ -133,8 +133,20 @@ void TestPrintSpool::realPrintDialog()
     const qsizetype before = m_cups->jobDocuments().size();
     QStringList choices;
     QString current;
+    QStringList rangeChoices;
     whenDialogShows([&](QWidget *dialog) {
         choices = printerChoices(dialog);
+        // Every job prints all pages: nothing in the dialog chooses fewer,
+        // its options unfolded too.
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text().contains(QStringLiteral("Options")) && button->isVisible())
+                button->click();
+        }
+        for (const char *name : {"gbPrintRange", "pageSetCombo", "pageSetLabel"}) {
+            auto *widget = dialog->findChild<QWidget *>(QLatin1String(name));
+            if (widget && widget->isVisibleTo(dialog))
+                rangeChoices << QLatin1String(name);
+        }
         if (auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("printers")))
             current = combo->currentText();
         QTest::keyClick(dialog, Qt::Key(key));
@@ -144,6 +156,7 @@ void TestPrintSpool::realPrintDialog()
     // Only the spooler's queues: no print-to-file choice.
     QCOMPARE(choices, (QStringList{"autre", "test"}));
     QCOMPARE(current, QStringLiteral("test"));
+    QCOMPARE(rangeChoices, QStringList());
     QCOMPARE(m_cups->jobDocuments().size(), before + jobs);
     if (jobs)
         QCOMPARE(PdfTools::lines(m_cups->jobDocuments().last()), kThreeTracks);
