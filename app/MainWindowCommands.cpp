@@ -4,6 +4,7 @@
 #include "ui_MainWindow.h"
 
 #include "About.h"
+#include "AppFonts.h"
 #include "AppInfo.h"
 #include "AppPaths.h"
 #include "ConfirmDialog.h"
@@ -124,7 +125,7 @@ void TForm1::FormCloseQuery(bool &canClose)
 void TForm1::tlbtnImprimerClick()
 {
     const ListLines lines(*ui->memListe);
-    m_printer->print(this, lines, ui->memListe->font());
+    m_printer->print(this, lines, AppFonts::printFont(ui->memListe->font()));
 }
 
 void TForm1::Configurationimprimante1Click()

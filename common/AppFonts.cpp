@@ -51,7 +51,7 @@ QFont windowFont()
     QFont font;
     font.setWeight(QFont::Normal);
     font.setItalic(false);
-    font.setPixelSize(11);
+    font.setPixelSize(kDesignPixelSize);
     // The face only has bitmaps: on a scaled screen its glyphs would not grow
     // with the layout, so an outline face takes its place there.
     const bool scaled = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
@@ -66,13 +66,21 @@ QFont windowFont()
         return font;
     // The window's labels are laid out for the original face: the stand-in
     // takes the largest size at which they still fit.
-    for (int pixels = 11; pixels > 7; --pixels) {
+    for (int pixels = kDesignPixelSize; pixels > 7; --pixels) {
         font.setPixelSize(pixels);
         const QFontMetrics metrics(font);
         if (metrics.horizontalAdvance(QStringLiteral("Numéro :")) <= 43 &&
             metrics.horizontalAdvance(QStringLiteral("Fichier :")) <= 37)
             break;
     }
+    return font;
+}
+
+QFont printFont(const QFont &shown)
+{
+    QFont font = shown;
+    if (font.pixelSize() > 0 && font.pixelSize() < kDesignPixelSize)
+        font.setPixelSize(kDesignPixelSize);
     return font;
 }
 

@@ -12,6 +12,12 @@ namespace AppFonts {
 bool registerWindowFont();
 
 // Height -11: 11 pixels.
+inline constexpr int kDesignPixelSize = 11;
 QFont windowFont();
+
+// The font to print a control's text in: its face at the design size. On
+// screen a stand-in face may be smaller so that the labels fit; paper has no
+// such limit, and the printout keeps its 8 points.
+QFont printFont(const QFont &shown);
 
 } // namespace AppFonts

@@ -1,6 +1,7 @@
 #include "HelpBrowser.h"
 
 #include "HelpBook.h"
+#include "PageGuard.h"
 
 #include <QDesktopServices>
 #include <QImage>
@@ -16,6 +17,19 @@ HelpBrowser::ExternalOpener &externalOpener()
         QDesktopServices::openUrl(url);
     };
     return opener;
+}
+
+const char *imageFormat(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "PNG";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "GIF";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "JPEG";
+    if (bytes.startsWith("BM"))
+        return "BMP";
+    return nullptr;
 }
 
 } // namespace
@@ -72,8 +86,12 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
     const QString path = url.path();
     switch (type) {
     case QTextDocument::HtmlResource:
-        if (auto page = m_book->text(path))
-            return *page;
+        if (auto page = m_book->text(path)) {
+            if (PageGuard::renderable(*page))
+                return *page;
+            return noticePage(
+                tr("La rubrique « %1 » est trop complexe pour être affichée.").arg(path.mid(1)));
+        }
         return missingTopicPage(path);
     case QTextDocument::StyleSheetResource:
         if (auto sheet = m_book->text(path))
@@ -81,9 +99,13 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
         return {};
     case QTextDocument::ImageResource:
         if (auto bytes = m_book->object(path)) {
-            QImage image = QImage::fromData(*bytes);
-            if (!image.isNull())
-                return image;
+            // Only the formats help files use, told by their signature: a
+            // hostile file's bytes never reach the other image plugins.
+            if (const char *format = imageFormat(*bytes)) {
+                QImage image = QImage::fromData(*bytes, format);
+                if (!image.isNull())
+                    return image;
+            }
         }
         return {};
     default:
@@ -93,7 +115,11 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 
 QString HelpBrowser::missingTopicPage(const QString &path) const
 {
-    const QString text =
-        tr("La rubrique « %1 » est introuvable dans le fichier d'aide.").arg(path.mid(1));
+    return noticePage(
+        tr("La rubrique « %1 » est introuvable dans le fichier d'aide.").arg(path.mid(1)));
+}
+
+QString HelpBrowser::noticePage(const QString &text)
+{
     return QStringLiteral("<html><body><p>%1</p></body></html>").arg(text.toHtmlEscaped());
 }

@@ -34,6 +34,7 @@ public:
 private:
     void followLink(const QUrl &link);
     QString missingTopicPage(const QString &path) const;
+    static QString noticePage(const QString &text);
 
     std::shared_ptr<const HelpBook> m_book;
 };

@@ -87,8 +87,11 @@ QString decodeEntities(QStringView text)
     out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype semicolon = text[i] == u'&' ? text.indexOf(u';', i) : -1;
-        // Real references are short; a lone '&' stays as it is.
+        // Real references are short, so the search for their end is too: a
+        // value of many lone '&' would otherwise be scanned again for each.
+        const qsizetype semicolon =
+            text[i] == u'&' ? text.first(qMin(text.size(), i + 11)).indexOf(u';', i) : -1;
+        // A lone '&' stays as it is.
         if (semicolon < 0 || semicolon - i > 10) {
             out.append(text[i++]);
             continue;

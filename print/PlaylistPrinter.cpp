@@ -74,11 +74,14 @@ void PlaylistPrinter::setDialogRunner(DialogRunner runner)
 
 QPrinter &PlaylistPrinter::currentPrinter()
 {
+    // A printer chosen earlier holds while it exists, even when the system
+    // has no default printer any more; otherwise the default one is taken.
+    if (m_printer && !QPrinterInfo::printerInfo(m_printer->printerName()).isNull())
+        return *m_printer;
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull())
         throw EPrinter(tr("Aucune imprimante par défaut sélectionnée"));
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
+    m_printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
     return *m_printer;
 }
 

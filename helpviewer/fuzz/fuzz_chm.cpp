@@ -3,6 +3,7 @@
 // file reached through /proc.
 
 #include "HelpBook.h"
+#include "PageGuard.h"
 #include "Sitemap.h"
 #include "SystemInfo.h"
 #include "TextDecoding.h"
@@ -50,15 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     (void)SystemInfo::parse(bytes);
     (void)Sitemap::parse(TextDecoding::decodeHtml(bytes));
+    (void)PageGuard::renderable(TextDecoding::decodeHtml(bytes));
 
     if (!store(data, size))
         return 0;
     const auto book = HelpBook::open(QStringLiteral("/proc/self/fd/%1").arg(memoryFile()));
     if (!book)
         return 0;
-    (void)book->text(book->defaultTopic());
-    for (const SitemapEntry &entry : book->contents())
-        (void)book->text(HelpBook::internalPath(entry.local));
+    if (const auto page = book->text(book->defaultTopic()))
+        (void)PageGuard::renderable(*page);
+    for (const SitemapEntry &entry : book->contents()) {
+        if (const auto page = book->text(HelpBook::internalPath(entry.local)))
+            (void)PageGuard::renderable(*page);
+    }
     (void)book->object(QStringLiteral("/#STRINGS"));
     (void)book->object(QStringLiteral("/#TOPICS"));
     return 0;

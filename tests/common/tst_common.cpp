@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "AppFonts.h"
 #include "Cp1252.h"
 #include "ErrorBox.h"
 
@@ -23,6 +24,8 @@ private slots:
     void decorate();
     void guardShowsWhateverEscapes_data();
     void guardShowsWhateverEscapes();
+    void printFontKeepsTheDesignSize_data();
+    void printFontKeepsTheDesignSize();
 };
 
 void TestCommon::encoding_data()
@@ -154,6 +157,26 @@ void TestCommon::guardShowsWhateverEscapes()
     ErrorBox::setPresenter({});
     QVERIFY(!ran);
     QCOMPARE(boxes, QStringList{shown});
+}
+
+void TestCommon::printFontKeepsTheDesignSize_data()
+{
+    QTest::addColumn<int>("shownPixels");
+    QTest::addColumn<int>("printedPixels");
+    QTest::newRow("design size") << 11 << 11;
+    QTest::newRow("smaller stand-in") << 9 << 11;
+    QTest::newRow("larger") << 14 << 14;
+}
+
+void TestCommon::printFontKeepsTheDesignSize()
+{
+    QFETCH(int, shownPixels);
+    QFETCH(int, printedPixels);
+    QFont shown(QStringLiteral("DejaVu Sans"));
+    shown.setPixelSize(shownPixels);
+    const QFont printed = AppFonts::printFont(shown);
+    QCOMPARE(printed.pixelSize(), printedPixels);
+    QCOMPARE(printed.family(), shown.family());
 }
 
 QTEST_MAIN(TestCommon)

@@ -1,6 +1,7 @@
 #include "ChmFile.h"
 #include "HelpBook.h"
 #include "HelpTestFiles.h"
+#include "PageGuard.h"
 #include "Sitemap.h"
 #include "SystemInfo.h"
 #include "TextDecoding.h"
@@ -45,6 +46,8 @@ private slots:
     void decoding();
     void internalPath_data();
     void internalPath();
+    void pageGuard_data();
+    void pageGuard();
     void ourHelpFile();
     void ourHelpFilePagesAndPictures();
     void objectNamesAreGuarded();
@@ -149,6 +152,11 @@ void TestHelpReader::sitemap_data()
     QTest::newRow("lone ampersand and unknown entity")
         << u"<UL>"_s + item("Pile & face &nope; &#0;", "a.htm")
         << QStringList{u"0|Pile & face &nope; &#0;|a.htm"_s};
+    // Each lone '&' is looked at once, not scanned to the end of the value.
+    const QString ampersands(100000, u'&');
+    QTest::newRow("a long run of lone ampersands")
+        << u"<UL>"_s + item(ampersands.toUtf8().constData(), "a.htm")
+        << QStringList{u"0|"_s + ampersands + u"|a.htm"_s};
     QTest::newRow("empty") << QString() << QStringList();
 }
 
@@ -228,10 +236,42 @@ void TestHelpReader::ourHelpFile()
     }
 }
 
+void TestHelpReader::pageGuard_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("renderable");
+    const auto nested = [](const QString &open, const QString &close, int depth) {
+        return open.repeated(depth) + u"x"_s + close.repeated(depth);
+    };
+    QTest::newRow("plain page") << u"<html><body><h1>Titre</h1><p>Texte</p></body></html>"_s
+                                << true;
+    QTest::newRow("tables eight deep")
+        << nested(u"<table><tr><td>"_s, u"</td></tr></table>"_s, 8) << true;
+    QTest::newRow("tables nine deep")
+        << nested(u"<TABLE><tr><td>"_s, u"</td></tr></TABLE>"_s, 9) << false;
+    QTest::newRow("unclosed tables") << u"<table>"_s.repeated(3000) << false;
+    QTest::newRow("blocks too deep") << nested(u"<div>"_s, u"</div>"_s, 20000) << false;
+    QTest::newRow("many blocks side by side") << u"<div>a</div>"_s.repeated(20000) << true;
+    // Paragraphs and list items close one another without end tags.
+    QTest::newRow("sloppy lists") << u"<ul>"_s + u"<li>a<p>b"_s.repeated(500) + u"</ul>"_s << true;
+    QTest::newRow("tags in a comment") << u"<!--"_s + u"<table>"_s.repeated(50) + u"-->"_s << true;
+    QTest::newRow("self-closing") << u"<div/>"_s.repeated(500) << true;
+}
+
+void TestHelpReader::pageGuard()
+{
+    QFETCH(QString, html);
+    QTEST(PageGuard::renderable(html), "renderable");
+}
+
 void TestHelpReader::ourHelpFilePagesAndPictures()
 {
     const auto book = HelpBook::open(HelpTestFiles::helpFile());
     QVERIFY(book);
+    for (const SitemapEntry &entry : book->contents()) {
+        if (const auto topic = book->text(HelpBook::internalPath(entry.local)))
+            QVERIFY2(PageGuard::renderable(*topic), qPrintable(entry.local));
+    }
     const std::optional<QString> page = book->text(u"/saisie.htm"_s);
     QVERIFY(page);
     QVERIFY(page->contains(u"Le champ « Numéro : » commence à"_s));

@@ -220,6 +220,13 @@ void TestHelpWindow::linksInsideAreFollowed()
     QVERIFY(browser->toPlainText().contains(
         u"La rubrique « absente.htm » est introuvable dans le fichier d'aide."_s));
     QVERIFY(m_opened.isEmpty());
+
+    // A page nested past reason is not laid out: the window stays responsive.
+    browser->backward();
+    QCOMPARE(browser->source().path(), u"/depart.htm"_s);
+    QVERIFY(clickLink(browser, u"profond.htm"_s));
+    QVERIFY(browser->toPlainText().contains(
+        u"La rubrique « profond.htm » est trop complexe pour être affichée."_s));
 }
 
 void TestHelpWindow::linksOutsideAreNotFetched_data()

@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -192,6 +193,15 @@ void TestPrintSpool::setupChoiceHoldsForLaterJobs()
     QCOMPARE(offered, QStringLiteral("autre"));
     QCOMPARE(m_cups->jobCount(QStringLiteral("autre")), onOther + 1);
     QCOMPARE(m_cups->jobDocuments().size(), before + 1);
+
+    // The chosen printer holds even when the system's default goes away.
+    QVERIFY(m_cups->removeQueue(QStringLiteral("test")));
+    const auto restore = qScopeGuard([this] {
+        QVERIFY2(m_cups->addQueue(QStringLiteral("test")), qPrintable(m_cups->error()));
+        QVERIFY(m_cups->setDefault(QStringLiteral("test")));
+    });
+    printer.print(nullptr, ListLines(kThreeTracks), listFont());
+    QCOMPARE(m_cups->jobCount(QStringLiteral("autre")), onOther + 2);
 }
 
 void TestPrintSpool::refusedJobIsReported_data()
