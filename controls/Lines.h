@@ -120,6 +120,9 @@ class TLine : public QWidget
     Q_PROPERTY(int Height READ Height WRITE setHeight)
     Q_PROPERTY(QColor PenColor READ PenColor WRITE setPenColor)
     Q_PROPERTY(int PenWidth READ PenWidth WRITE setPenWidth)
+    Q_PROPERTY(Qt::PenStyle PenStyle READ PenStyle WRITE setPenStyle)
+    Q_PROPERTY(QColor BrushColor READ BrushColor WRITE setBrushColor)
+    Q_PROPERTY(Qt::BrushStyle BrushStyle READ BrushStyle WRITE setBrushStyle)
     Q_PROPERTY(int FromX READ FromX WRITE setFromX)
     Q_PROPERTY(int ToX READ ToX WRITE setToX)
     Q_PROPERTY(int FromY READ FromY WRITE setFromY)
@@ -148,11 +151,18 @@ public:
     const TBrush &Brush() const { return m_brush; }
     void setBrush(const TBrush &brush) { m_brush.Assign(brush); }
 
-    // Shortcuts for form descriptions, which set the pen attribute by attribute.
+    // Shortcuts for form descriptions, which set the pen and the brush
+    // attribute by attribute.
     QColor PenColor() const { return m_pen.Color(); }
     void setPenColor(const QColor &color) { m_pen.setColor(color); }
     int PenWidth() const { return m_pen.Width(); }
     void setPenWidth(int width) { m_pen.setWidth(width); }
+    Qt::PenStyle PenStyle() const { return m_pen.Style(); }
+    void setPenStyle(Qt::PenStyle style) { m_pen.setStyle(style); }
+    QColor BrushColor() const { return m_brush.Color(); }
+    void setBrushColor(const QColor &color) { m_brush.setColor(color); }
+    Qt::BrushStyle BrushStyle() const { return m_brush.Style(); }
+    void setBrushStyle(Qt::BrushStyle style) { m_brush.setStyle(style); }
 
     int FromX() const { return m_fromX; }
     void setFromX(int value);

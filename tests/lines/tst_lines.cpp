@@ -322,6 +322,11 @@ void TestLines::formDescriptionKeepsConstructorSize()
     ui.setupUi(&form);
     QCOMPARE(ui.Line1->Line(), ltHorizontal);
     QCOMPARE(ui.Line1->pos(), QPoint(8, 20));
+    // Pen and brush attributes the form sets; those it leaves out keep theirs.
+    QCOMPARE(ui.Line1->Pen().Style(), Qt::DashLine);
+    QCOMPARE(ui.Line1->Pen().Color(), QColor(Qt::black));
+    QCOMPARE(ui.Line1->Brush().Color(), QColor(Qt::blue));
+    QCOMPARE(ui.Line1->Brush().Style(), Qt::NoBrush);
     QCOMPARE(ui.Line1->size(), QSize(65, 65));
 
     QImage image(ui.Line1->size(), QImage::Format_RGB32);
