@@ -75,8 +75,15 @@ void TForm1::setUpStatusBar()
         panel->setFrameShadow(QFrame::Sunken);
         panel->setContentsMargins(2, 0, 2, 0);
     }
-    bar->addWidget(m_statusCount);
-    bar->addWidget(m_statusCredit, 1);
+    // Placed by hand rather than by the bar's own layout, which would indent
+    // them and space them apart: the first panel spans the bar's first 110
+    // pixels, the second the rest, past a two-pixel gap, as panels are drawn.
+    constexpr int kTopBorder = 2;
+    constexpr int kGap = 2;
+    const int height = bar->height() - kTopBorder;
+    m_statusCount->setGeometry(0, kTopBorder, kCountPanelWidth, height);
+    m_statusCredit->setGeometry(kCountPanelWidth + kGap, kTopBorder,
+                                bar->width() - kCountPanelWidth - kGap, height);
 }
 
 void TForm1::bindHandlers()

@@ -123,6 +123,9 @@ void TestMainWindow::bounds_data()
     QTest::newRow("GroupBox2") << "GroupBox2" << QRect(8, 160, 521, 217);
     QTest::newRow("memListe") << "memListe" << QRect(8, 16, 505, 193);
     QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(8, 32, 521, 49);
+    // The status panels within the bar: 110 pixels, then the rest.
+    QTest::newRow("StatusPanel0") << "StatusPanel0" << QRect(0, 2, 110, 17);
+    QTest::newRow("StatusPanel1") << "StatusPanel1" << QRect(112, 2, 425, 17);
     QTest::newRow("tlbtnNouveau") << "tlbtnNouveau" << QRect(0, 0, 23, 22);
     QTest::newRow("tlbtnImprimer") << "tlbtnImprimer" << QRect(23, 0, 23, 22);
     QTest::newRow("tlbtnEnregistrer") << "tlbtnEnregistrer" << QRect(54, 0, 23, 22);
