@@ -2,6 +2,8 @@
 
 #include "TextDecoding.h"
 
+#include <algorithm>
+
 HelpBook::HelpBook(std::unique_ptr<ChmFile> file) : m_file(std::move(file))
 {
 }
@@ -24,6 +26,14 @@ std::unique_ptr<HelpBook> HelpBook::open(const QString &path)
     if (!info->contentsFile.isEmpty()) {
         if (const auto sitemap = book->text(internalPath(info->contentsFile)))
             book->m_contents = Sitemap::parse(*sitemap);
+    }
+    if (!info->indexFile.isEmpty()) {
+        if (const auto sitemap = book->text(internalPath(info->indexFile)))
+            book->m_index = Sitemap::parse(*sitemap);
+        std::stable_sort(book->m_index.begin(), book->m_index.end(),
+                         [](const SitemapEntry &a, const SitemapEntry &b) {
+                             return QString::localeAwareCompare(a.name, b.name) < 0;
+                         });
     }
     if (!info->defaultTopic.isEmpty())
         book->m_defaultTopic = internalPath(info->defaultTopic);

@@ -23,6 +23,8 @@ public:
     // Internal path of the first page, with a leading slash.
     const QString &defaultTopic() const { return m_defaultTopic; }
     const QList<SitemapEntry> &contents() const { return m_contents; }
+    // The keywords of the file's index, in alphabetical order.
+    const QList<SitemapEntry> &index() const { return m_index; }
     quint32 localeId() const { return m_localeId; }
 
     std::optional<QByteArray> object(const QString &internalPath) const;
@@ -40,5 +42,6 @@ private:
     QString m_title;
     QString m_defaultTopic;
     QList<SitemapEntry> m_contents;
+    QList<SitemapEntry> m_index;
     quint32 m_localeId = 0;
 };

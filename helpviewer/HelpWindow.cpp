@@ -5,9 +5,14 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -27,8 +32,32 @@ HelpWindow::HelpWindow(const QString &filePath) : QMainWindow(nullptr), m_filePa
     m_browser = new HelpBrowser;
     m_browser->setObjectName(QStringLiteral("page"));
 
+    // The index: type the start of a keyword, the list follows.
+    auto *indexPage = new QWidget;
+    indexPage->setObjectName(QStringLiteral("indexPage"));
+    auto *indexLayout = new QVBoxLayout(indexPage);
+    auto *prompt = new QLabel(tr("&Tapez le mot-clé à rechercher :"));
+    m_indexSearch = new QLineEdit;
+    m_indexSearch->setObjectName(QStringLiteral("indexSearch"));
+    prompt->setBuddy(m_indexSearch);
+    m_index = new QListWidget;
+    m_index->setObjectName(QStringLiteral("index"));
+    indexLayout->addWidget(prompt);
+    indexLayout->addWidget(m_indexSearch);
+    indexLayout->addWidget(m_index);
+    connect(m_indexSearch, &QLineEdit::textEdited, this, &HelpWindow::findKeyword);
+    connect(m_indexSearch, &QLineEdit::returnPressed, this,
+            [this] { openKeyword(m_index->currentItem()); });
+    connect(m_index, &QListWidget::itemActivated, this, &HelpWindow::openKeyword);
+    connect(m_index, &QListWidget::itemClicked, this, &HelpWindow::openKeyword);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->addTab(m_contents, tr("&Sommaire"));
+    m_tabs->addTab(indexPage, tr("&Index"));
+
     auto *splitter = new QSplitter;
-    splitter->addWidget(m_contents);
+    splitter->addWidget(m_tabs);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 580});
@@ -63,6 +92,7 @@ HelpWindow::HelpWindow(const QString &filePath) : QMainWindow(nullptr), m_filePa
     m_browser->setBook(m_book);
     setWindowTitle(m_book->title().isEmpty() ? tr("Aide") : m_book->title());
     buildContents();
+    buildIndex();
     showHome();
 }
 
@@ -91,10 +121,41 @@ void HelpWindow::buildContents()
     m_contents->expandAll();
 }
 
+void HelpWindow::buildIndex()
+{
+    for (const SitemapEntry &entry : m_book->index()) {
+        if (entry.local.isEmpty())
+            continue;
+        auto *item = new QListWidgetItem(entry.name, m_index);
+        item->setData(kLocalRole, HelpBook::internalPath(entry.local));
+    }
+    // A file without an index shows its contents only.
+    m_tabs->setTabVisible(1, m_index->count() > 0);
+}
+
+void HelpWindow::findKeyword(const QString &typed)
+{
+    for (int row = 0; row < m_index->count(); ++row) {
+        if (m_index->item(row)->text().startsWith(typed, Qt::CaseInsensitive)) {
+            m_index->setCurrentRow(row);
+            m_index->scrollToItem(m_index->item(row), QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
+}
+
+void HelpWindow::openKeyword(QListWidgetItem *item)
+{
+    const QString path = item ? item->data(kLocalRole).toString() : QString();
+    if (!path.isEmpty())
+        m_browser->setSource(HelpBrowser::urlOf(path), QTextDocument::HtmlResource);
+}
+
 void HelpWindow::showNotice()
 {
     m_home->setEnabled(false);
     m_contents->setEnabled(false);
+    m_tabs->setTabVisible(1, false);
     setWindowTitle(tr("Aide"));
     const QString name = QFileInfo(m_filePath).fileName();
     const QString text =

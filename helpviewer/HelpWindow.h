@@ -7,6 +7,10 @@
 class HelpBook;
 class HelpBrowser;
 class QAction;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
@@ -27,11 +31,17 @@ public:
 
     HelpBrowser *browser() const { return m_browser; }
     QTreeWidget *contents() const { return m_contents; }
+    QLineEdit *indexSearch() const { return m_indexSearch; }
+    QListWidget *index() const { return m_index; }
+    QTabWidget *tabs() const { return m_tabs; }
 
     void showHome();
 
 private:
     void buildContents();
+    void buildIndex();
+    void findKeyword(const QString &typed);
+    void openKeyword(QListWidgetItem *item);
     void showNotice();
     void openItem(QTreeWidgetItem *item);
     void selectTopic(const QUrl &url);
@@ -39,7 +49,10 @@ private:
     QString m_filePath;
     std::shared_ptr<const HelpBook> m_book;
     HelpBrowser *m_browser = nullptr;
+    QTabWidget *m_tabs = nullptr;
     QTreeWidget *m_contents = nullptr;
+    QLineEdit *m_indexSearch = nullptr;
+    QListWidget *m_index = nullptr;
     QAction *m_back = nullptr;
     QAction *m_forward = nullptr;
     QAction *m_home = nullptr;

@@ -6,7 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
@@ -81,6 +84,8 @@ private slots:
     void opensTheDefaultTopic();
     void secondCallRaisesTheSameWindow();
     void contentsAndNavigation();
+    void indexFindsAKeyword_data();
+    void indexFindsAKeyword();
     void linksInsideAreFollowed();
     void linksOutsideAreNotFetched_data();
     void linksOutsideAreNotFetched();
@@ -196,6 +201,44 @@ void TestHelpWindow::contentsAndNavigation()
     QCOMPARE(browser->source().path(), u"/saisie.htm"_s);
 }
 
+void TestHelpWindow::indexFindsAKeyword_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("start of a word") << u"imp"_s << u"imprimer"_s << u"/imprimer.htm"_s;
+    QTest::newRow("any case") << u"M3U"_s << u"m3u"_s << u"/enregistrer.htm"_s;
+}
+
+void TestHelpWindow::indexFindsAKeyword()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, keyword);
+    QFETCH(QString, page);
+    display(HelpTestFiles::helpFile());
+    HelpWindow *window = onlyWindow();
+    QVERIFY(window);
+    QVERIFY(window->tabs()->isTabVisible(1));
+    QCOMPARE(window->tabs()->tabText(1), u"&Index"_s);
+    // In alphabetical order.
+    QStringList keywords;
+    for (int row = 0; row < window->index()->count(); ++row)
+        keywords << window->index()->item(row)->text();
+    QVERIFY(keywords.size() > 3);
+    QStringList sorted = keywords;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+    QCOMPARE(keywords, sorted);
+
+    window->tabs()->setCurrentIndex(1);
+    window->indexSearch()->setFocus();
+    QTest::keyClicks(window->indexSearch(), typed);
+    QVERIFY(window->index()->currentItem());
+    QCOMPARE(window->index()->currentItem()->text(), keyword);
+    QTest::keyClick(window->indexSearch(), Qt::Key_Return);
+    QCOMPARE(window->browser()->source().path(), page);
+}
+
 void TestHelpWindow::linksInsideAreFollowed()
 {
     display(HelpTestFiles::fixtureFile());
@@ -203,6 +246,8 @@ void TestHelpWindow::linksInsideAreFollowed()
     QVERIFY(window);
     HelpBrowser *browser = window->browser();
     QCOMPARE(window->windowTitle(), u"Liens d'essai"_s);
+    // A file without an index shows its contents only.
+    QVERIFY(!window->tabs()->isTabVisible(1));
 
     QVERIFY(clickLink(browser, u"sous/autre.htm"_s));
     QCOMPARE(browser->source().path(), u"/sous/autre.htm"_s);
