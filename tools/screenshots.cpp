@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -31,53 +33,67 @@ void settle(int ms = 400)
     QTest::qWait(ms);
 }
 
-// The window's frame as the window manager drew it, cut from the screen.
+// The frame the window manager drew around the window, in device pixels. Qt's
+// own frame geometry is worked out once, and on a busy machine that can be
+// while the manager's frame is still 1 by 1 pixel; the manager's own word on
+// its borders (_NET_FRAME_EXTENTS) is read afresh instead.
+std::optional<QRect> deviceFrame(QWidget *window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("_NET_FRAME_EXTENTS")});
+    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0)
+        return std::nullopt;
+    const QString answer = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    const qsizetype equals = answer.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    QList<int> extents; // left, right, top, bottom
+    for (const QString &part : answer.mid(equals + 1).split(u',')) {
+        bool ok = false;
+        extents << part.trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (extents.size() != 4)
+        return std::nullopt;
+    const qreal ratio = window->devicePixelRatioF();
+    const QRect client(window->geometry().topLeft() * ratio, window->geometry().size() * ratio);
+    return client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+}
+
+// The window with its frame, cut from the screen.
 void shoot(QWidget *window, const QString &name)
 {
     settle();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const auto placed = [window, screen]() -> std::optional<QRect> {
+        if (!window->isVisible())
+            return std::nullopt;
+        const std::optional<QRect> frame = deviceFrame(window);
+        const qreal ratio = window->devicePixelRatioF();
+        const QRect desktop(screen->geometry().topLeft() * ratio,
+                            screen->geometry().size() * ratio);
+        if (!frame || !desktop.contains(*frame))
+            return std::nullopt;
+        return frame;
+    };
     // The window manager may still be placing the window, and a busy machine
     // may take seconds to map it.
-    const auto placed = [window] {
-        const QRect frame = window->frameGeometry();
-        return window->isVisible() && frame.width() >= window->width() &&
-               frame.height() >= window->height() &&
-               QGuiApplication::primaryScreen()->geometry().contains(frame.center());
-    };
-    for (int i = 0; i < 50 && !placed(); ++i)
+    std::optional<QRect> frame = placed();
+    for (int i = 0; i < 50 && !frame; ++i) {
         settle(200);
-    // Now and then the frame that Qt reports stays empty (a window mapped
-    // while the manager was busy): showing the window afresh settles it.
-    if (!placed()) {
-        window->hide();
-        settle(200);
-        window->show();
-        window->activateWindow();
-        for (int i = 0; i < 25 && !placed(); ++i)
-            settle(200);
-    }
-    // On a busy machine the server may hand back a grab that is not yet the
-    // whole screen: try again until the frame comes out at its full size.
-    QScreen *screen = QGuiApplication::primaryScreen();
-    QPixmap picture;
-    QSize expected;
-    for (int attempt = 0; attempt < 15; ++attempt) {
-        const QPixmap root = screen->grabWindow(0);
-        const QRect frame = window->frameGeometry();
-        const qreal ratio = root.devicePixelRatio();
-        const QRect scaled(frame.topLeft() * ratio, frame.size() * ratio);
-        expected = scaled.size();
-        if (placed() && !root.isNull() && root.rect().contains(scaled)) {
-            picture = root.copy(scaled);
-            break;
-        }
-        settle(300);
+        frame = placed();
     }
     const QString path = g_outDir + u'/' + name;
-    if (picture.isNull() || picture.size() != expected || !picture.save(path)) {
-        const QRect frame = window->frameGeometry();
-        std::fprintf(stderr, "screenshots: could not take %s (frame %d,%d %dx%d, window %dx%d)\n",
-                     qPrintable(path), frame.x(), frame.y(), frame.width(), frame.height(),
-                     window->width(), window->height());
+    QPixmap picture;
+    if (frame) {
+        const QPixmap root = screen->grabWindow(0);
+        if (root.rect().contains(*frame))
+            picture = root.copy(*frame);
+    }
+    if (picture.isNull() || !picture.save(path)) {
+        std::fprintf(stderr, "screenshots: could not take %s\n", qPrintable(path));
         return;
     }
     std::printf("screenshots: %s\n", qPrintable(path));
