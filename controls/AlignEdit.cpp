@@ -72,6 +72,10 @@ TAlignEdit::TAlignEdit(QWidget *parent) : QPlainTextEdit(parent)
     document()->setDocumentMargin(2);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     applyCreationStyle();
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_Alignment != taLeftJustify)
+            applyLayoutAlignment();
+    });
 }
 
 void TAlignEdit::applyCreationStyle()
@@ -79,10 +83,44 @@ void TAlignEdit::applyCreationStyle()
     // Without word wrap the line scrolls sideways with the caret, as a one-line
     // field does; with it, the text wraps at the width.
     setLineWrapMode(m_WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    QTextOption option = document()->defaultTextOption();
-    option.setAlignment(toQt(m_Alignment));
-    document()->setDefaultTextOption(option);
+    applyLayoutAlignment();
     viewport()->update();
+}
+
+void TAlignEdit::applyLayoutAlignment()
+{
+    // A line wider than the field overflows on the side opposite its
+    // alignment, where Qt cannot scroll: such a line is laid out from the left,
+    // so that both of its ends can be scrolled into view, as in a classic field.
+    Qt::Alignment alignment = toQt(m_Alignment);
+    if (alignment != Qt::AlignLeft && lineWrapMode() == QPlainTextEdit::NoWrap) {
+        const QFontMetrics metrics(font());
+        const int room = viewport()->width() - 2 * int(document()->documentMargin());
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            if (metrics.horizontalAdvance(block.text()) > room) {
+                alignment = Qt::AlignLeft;
+                break;
+            }
+        }
+    }
+    QTextOption option = document()->defaultTextOption();
+    if (option.alignment() == alignment)
+        return;
+    option.setAlignment(alignment);
+    document()->setDefaultTextOption(option);
+}
+
+void TAlignEdit::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    applyLayoutAlignment();
+}
+
+void TAlignEdit::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyLayoutAlignment();
 }
 
 void TAlignEdit::recreate()

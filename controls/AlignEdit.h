@@ -83,12 +83,17 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void recreate();
     // The exit sequence: no-focus colour and font, then exited().
     void leave();
     void applyCreationStyle();
+    // The alignment the text is laid out with: the chosen one while the text
+    // fits, left once a line is wider than the field.
+    void applyLayoutAlignment();
     void setFocused(bool focused);
     void applyColor(const QColor &color);
     void removeLineBreaks();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -65,6 +66,7 @@ private slots:
     void typedCharacters();
     void editingKeysPassTheFilter();
     void readOnlyTakesNoCharacters();
+    void longLineScrollsWithCaret_data();
     void longLineScrollsWithCaret();
 };
 
@@ -430,16 +432,38 @@ void TestAlignEdit::readOnlyTakesNoCharacters()
     QCOMPARE(f.edit->text(), QStringLiteral("01"));
 }
 
+void TestAlignEdit::longLineScrollsWithCaret_data()
+{
+    QTest::addColumn<TAlignEdit::TAlignment>("alignment");
+    QTest::newRow("left") << TAlignEdit::taLeftJustify;
+    QTest::newRow("right") << TAlignEdit::taRightJustify;
+    QTest::newRow("centre") << TAlignEdit::taCenter;
+}
+
 void TestAlignEdit::longLineScrollsWithCaret()
 {
+    QFETCH(TAlignEdit::TAlignment, alignment);
     Fixture f;
     f.edit->setFixedWidth(40);
+    f.edit->setAlignment(alignment);
     f.edit->setText(QString());
     QTest::keyClicks(f.edit, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
     QCOMPARE(f.edit->text(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-    const QRect caret = f.edit->cursorRect();
-    QVERIFY2(caret.left() >= 0 && caret.right() <= f.edit->viewport()->width(),
-             qPrintable(QStringLiteral("caret at %1").arg(caret.left())));
+    f.edit->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    // Both ends of the line can be brought into view.
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(f.edit, key);
+        const QRect caret = f.edit->cursorRect();
+        QVERIFY2(caret.left() >= 0 && caret.right() <= f.edit->viewport()->width(),
+                 qPrintable(QStringLiteral("caret at %1").arg(caret.left())));
+    }
+    // At Home the line shows from its first letter, as a left-aligned one does.
+    QTest::keyClick(f.edit, Qt::Key_Home);
+    const QImage shown = f.edit->viewport()->grab().toImage();
+    f.edit->setAlignment(TAlignEdit::taLeftJustify);
+    QTest::keyClick(f.edit, Qt::Key_End);
+    QTest::keyClick(f.edit, Qt::Key_Home);
+    QCOMPARE(shown, f.edit->viewport()->grab().toImage());
 }
 
 QTEST_MAIN(TestAlignEdit)
