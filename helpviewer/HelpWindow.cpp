@@ -146,9 +146,8 @@ void HelpWindow::findKeyword(const QString &typed)
 
 void HelpWindow::openKeyword(QListWidgetItem *item)
 {
-    const QString path = item ? item->data(kLocalRole).toString() : QString();
-    if (!path.isEmpty())
-        m_browser->setSource(HelpBrowser::urlOf(path), QTextDocument::HtmlResource);
+    if (item)
+        showTopic(item->data(kLocalRole).toString());
 }
 
 void HelpWindow::showNotice()
@@ -166,7 +165,12 @@ void HelpWindow::showNotice()
 
 void HelpWindow::openItem(QTreeWidgetItem *item)
 {
-    const QString path = item ? item->data(0, kLocalRole).toString() : QString();
+    if (item)
+        showTopic(item->data(0, kLocalRole).toString());
+}
+
+void HelpWindow::showTopic(const QString &path)
+{
     if (!path.isEmpty() && HelpBrowser::urlOf(path) != m_browser->source())
         m_browser->setSource(HelpBrowser::urlOf(path), QTextDocument::HtmlResource);
 }

@@ -44,6 +44,8 @@ private:
     void openKeyword(QListWidgetItem *item);
     void showNotice();
     void openItem(QTreeWidgetItem *item);
+    // Shows a topic by its internal path, unless it is already shown.
+    void showTopic(const QString &path);
     void selectTopic(const QUrl &url);
 
     QString m_filePath;

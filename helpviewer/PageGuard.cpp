@@ -6,8 +6,9 @@ namespace PageGuard {
 
 namespace {
 
-// Elements that Qt nests as frames or blocks. Paragraphs and list items close
-// one another implicitly, so they are not counted.
+// Elements that Qt nests as frames or blocks, tables first. Paragraphs and
+// list items close one another implicitly, so they are not counted.
+constexpr int kTable = 0;
 constexpr std::array kContainers{u"table",  u"div",  u"blockquote", u"ul",  u"ol", u"dl", u"dd",
                                  u"center", u"span", u"font",       u"pre", u"td", u"th", u"tr"};
 
@@ -61,7 +62,7 @@ bool renderable(QStringView html)
         } else if (!selfClosing) {
             ++open[index];
             ++blocks;
-            if (blocks > kMaxBlockDepth || open[0] > kMaxTableDepth)
+            if (blocks > kMaxBlockDepth || open[kTable] > kMaxTableDepth)
                 return false;
         }
     }

@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     (void)SystemInfo::parse(bytes);
-    (void)Sitemap::parse(TextDecoding::decodeHtml(bytes));
-    (void)PageGuard::renderable(TextDecoding::decodeHtml(bytes));
+    const QString decoded = TextDecoding::decodeHtml(bytes);
+    (void)Sitemap::parse(decoded);
+    (void)PageGuard::renderable(decoded);
 
     if (!store(data, size))
         return 0;
