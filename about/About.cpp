@@ -61,9 +61,7 @@ bool TAboutBox::Execute()
         return false;
     }
 
-    TFAbout::setLabelText(dialog->Label1, m_productName);
-    TFAbout::setLabelText(dialog->Label2, m_version);
-    TFAbout::setLabelText(dialog->Label3, m_copyright);
+    dialog->setTexts(m_productName, m_version, m_copyright);
 
     // The owner window may go while the dialog runs, and take the dialog with it.
     const QPointer<TFAbout> alive(dialog.get());

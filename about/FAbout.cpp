@@ -5,6 +5,7 @@
 #include "ErrorBox.h"
 #include "MemoryText.h"
 #include "SillonetResources.h"
+#include "ui_FAbout.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -26,22 +27,33 @@ void ensureResources()
 
 TFAbout::TFAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_ui(std::make_unique<Ui::TFAbout>())
 {
     ensureResources();
-    setupUi(this);
+    m_ui->setupUi(this);
     setFixedSize(294, 268);
     setFont(AppFonts::windowFont());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
-    for (QLabel *label : {lblPhysMem, lblPhysRes, Label1, Label2, Label3})
+    for (QLabel *label :
+         {m_ui->lblPhysMem, m_ui->lblPhysRes, m_ui->Label1, m_ui->Label2, m_ui->Label3})
         setLabelText(label, label->text());
-    connect(Button1, &QPushButton::clicked, this, &TFAbout::Button1Click);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TFAbout::Button1Click);
 
     // A failure here is shown like any handler's, and the dialog still opens.
     ErrorBox::guard([this] { FormCreate(); });
+}
+
+TFAbout::~TFAbout() = default;
+
+void TFAbout::setTexts(const QString &productName, const QString &version, const QString &copyright)
+{
+    setLabelText(m_ui->Label1, productName);
+    setLabelText(m_ui->Label2, version);
+    setLabelText(m_ui->Label3, copyright);
 }
 
 void TFAbout::setLabelText(QLabel *label, const QString &text)
@@ -55,9 +67,9 @@ void TFAbout::FormCreate()
 {
     Beep::beep();
     const MemoryText::Figures figures = MemoryText::readFigures();
-    setLabelText(lblPhysMem,
+    setLabelText(m_ui->lblPhysMem,
                  MemoryText::physMemLine(figures.totalBytes, MemoryText::thousandsSeparator()));
-    setLabelText(lblPhysRes, MemoryText::physResLine(MemoryText::freePercent(figures)));
+    setLabelText(m_ui->lblPhysRes, MemoryText::physResLine(MemoryText::freePercent(figures)));
 }
 
 void TFAbout::Button1Click()
@@ -74,9 +86,9 @@ void TFAbout::keyPressEvent(QKeyEvent *event)
     }
     // OK is not a default button, yet Enter presses it while it has the focus.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && Button1->hasFocus()) {
+    if (enter && m_ui->Button1->hasFocus()) {
         event->accept();
-        Button1->click();
+        m_ui->Button1->click();
         return;
     }
     QDialog::keyPressEvent(event);

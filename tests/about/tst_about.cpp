@@ -3,10 +3,13 @@
 #include "AppFonts.h"
 #include "Beep.h"
 #include "FAbout.h"
+#include "Lines.h"
 #include "MemoryText.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -17,6 +20,37 @@
 #include <new>
 
 namespace {
+
+// The dialog's controls, found by their object names.
+struct AboutParts
+{
+    explicit AboutParts(const QWidget *dialog)
+        : Image1(find<QLabel>(dialog, "Image1")), lblPhysMem(find<QLabel>(dialog, "lblPhysMem")),
+          lblPhysRes(find<QLabel>(dialog, "lblPhysRes")), Line1(find<TLine>(dialog, "Line1")),
+          Line2(find<TLine>(dialog, "Line2")), Label1(find<QLabel>(dialog, "Label1")),
+          Label2(find<QLabel>(dialog, "Label2")), Label3(find<QLabel>(dialog, "Label3")),
+          Button1(find<QPushButton>(dialog, "Button1"))
+    {
+    }
+
+    template <typename T> static T *find(const QWidget *dialog, const char *name)
+    {
+        T *found = dialog->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("the about dialog has no %s", name);
+        return found;
+    }
+
+    QLabel *Image1;
+    QLabel *lblPhysMem;
+    QLabel *lblPhysRes;
+    TLine *Line1;
+    TLine *Line2;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QPushButton *Button1;
+};
 
 // Runs a step inside the next modal run, on the dialog it shows; a step that
 // leaves the dialog open has it closed, so that a failing test cannot hang.
@@ -81,6 +115,7 @@ void TestAbout::init()
 void TestAbout::layout()
 {
     TFAbout dialog;
+    const AboutParts ui(&dialog);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("A propos de..."));
     QCOMPARE(dialog.size(), QSize(294, 268));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -90,52 +125,53 @@ void TestAbout::layout()
                        Qt::WindowContextHelpButtonHint)));
     QCOMPARE(dialog.font().pixelSize(), 11);
 
-    QCOMPARE(dialog.Image1->geometry(), QRect(-4, -4, 298, 81));
-    QCOMPARE(dialog.Image1->pixmap().size(), QSize(298, 81));
-    QCOMPARE(dialog.Button1->geometry(), QRect(208, 223, 74, 26));
-    QCOMPARE(dialog.Button1->text(), QStringLiteral("OK"));
-    QVERIFY(!dialog.Button1->isDefault());
-    QVERIFY(!dialog.Button1->autoDefault());
+    QCOMPARE(ui.Image1->geometry(), QRect(-4, -4, 298, 81));
+    QCOMPARE(ui.Image1->pixmap().size(), QSize(298, 81));
+    QCOMPARE(ui.Button1->geometry(), QRect(208, 223, 74, 26));
+    QCOMPARE(ui.Button1->text(), QStringLiteral("OK"));
+    QVERIFY(!ui.Button1->isDefault());
+    QVERIFY(!ui.Button1->autoDefault());
     for (QWidget *child : dialog.findChildren<QWidget *>())
-        QCOMPARE(child->focusPolicy() != Qt::NoFocus, child == dialog.Button1);
+        QCOMPARE(child->focusPolicy() != Qt::NoFocus, child == ui.Button1);
 
     // The memory lines, read by the creation.
     const auto figures = MemoryText::readFigures();
-    QCOMPARE(dialog.lblPhysMem->text(),
+    QCOMPARE(ui.lblPhysMem->text(),
              MemoryText::physMemLine(figures.totalBytes, MemoryText::thousandsSeparator()));
     QVERIFY(QRegularExpression(QStringLiteral("^Ressources système      : \\d{1,3}% libre\\.$"))
-                .match(dialog.lblPhysRes->text())
+                .match(ui.lblPhysRes->text())
                 .hasMatch());
     QCOMPARE(Beep::count(), 1);
 
-    const QList<std::pair<QLabel *, QPoint>> labels = {{dialog.lblPhysMem, {86, 173}},
-                                                       {dialog.lblPhysRes, {86, 193}},
-                                                       {dialog.Label1, {88, 96}},
-                                                       {dialog.Label2, {88, 120}},
-                                                       {dialog.Label3, {88, 136}}};
+    const QList<std::pair<QLabel *, QPoint>> labels = {{ui.lblPhysMem, {86, 173}},
+                                                       {ui.lblPhysRes, {86, 193}},
+                                                       {ui.Label1, {88, 96}},
+                                                       {ui.Label2, {88, 120}},
+                                                       {ui.Label3, {88, 136}}};
     for (const auto &[label, place] : labels) {
         QCOMPARE(label->pos(), place);
         QCOMPARE(label->height(), 13);
         QCOMPARE(label->width(), label->sizeHint().width());
         QCOMPARE(label->textFormat(), Qt::PlainText);
     }
-    QVERIFY(dialog.Label1->font().bold());
-    QVERIFY(!dialog.Label2->font().bold());
+    QVERIFY(ui.Label1->font().bold());
+    QVERIFY(!ui.Label2->font().bold());
 
-    TFAbout::setLabelText(dialog.Label2, QStringLiteral("Une version bien plus longue"));
-    QCOMPARE(dialog.Label2->width(), dialog.Label2->sizeHint().width());
-    QCOMPARE(dialog.Label2->height(), 13);
+    TFAbout::setLabelText(ui.Label2, QStringLiteral("Une version bien plus longue"));
+    QCOMPARE(ui.Label2->width(), ui.Label2->sizeHint().width());
+    QCOMPARE(ui.Label2->height(), 13);
 }
 
 void TestAbout::engravedRule()
 {
     TFAbout dialog;
-    QCOMPARE(dialog.Line1->height(), 65);
+    const AboutParts ui(&dialog);
+    QCOMPARE(ui.Line1->height(), 65);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTRY_COMPARE(dialog.Line2->height(), 10);
+    QTRY_COMPARE(ui.Line2->height(), 10);
     settle();
-    QCOMPARE(dialog.Line1->geometry(), QRect(86, 158, 196, 10));
+    QCOMPARE(ui.Line1->geometry(), QRect(86, 158, 196, 10));
 
     // What reached the dialog's surface, stale traces included.
     const QImage image = dialog.windowHandle()
@@ -171,9 +207,10 @@ void TestAbout::executeFillsTextsAndBeepsEachTime()
     QStringList texts;
     ModalStep step;
     step.arm([&](TFAbout *dialog) {
-        texts << dialog->Label1->text() << dialog->Label2->text() << dialog->Label3->text();
-        texts << QString::number(dialog->Label1->width() == dialog->Label1->sizeHint().width());
-        dialog->Button1->click();
+        const AboutParts ui(dialog);
+        texts << ui.Label1->text() << ui.Label2->text() << ui.Label3->text();
+        texts << QString::number(ui.Label1->width() == ui.Label1->sizeHint().width());
+        ui.Button1->click();
     });
     QCOMPARE(box.Execute(), false);
     QVERIFY(step.seen);
@@ -187,8 +224,9 @@ void TestAbout::executeFillsTextsAndBeepsEachTime()
     ModalStep again;
     QString productName = QStringLiteral("unset");
     again.arm([&](TFAbout *dialog) {
-        productName = dialog->Label1->text();
-        dialog->Button1->click();
+        const AboutParts ui(dialog);
+        productName = ui.Label1->text();
+        ui.Button1->click();
     });
     QCOMPARE(box.Execute(), false);
     QVERIFY(again.seen);
@@ -247,7 +285,7 @@ void TestAbout::keys()
         dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(dialog))
             return;
-        focused = dialog->Button1->hasFocus();
+        focused = AboutParts(dialog).Button1->hasFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     });
     box.Execute();
