@@ -1,5 +1,6 @@
 #include "FAbout.h"
 
+#include "AboutPalette.h"
 #include "AppFonts.h"
 #include "Beep.h"
 #include "ErrorBox.h"
@@ -34,10 +35,7 @@ TFAbout::TFAbout(QWidget *parent)
     m_ui->setupUi(this);
     setFixedSize(294, 268);
     setFont(AppFonts::windowFont());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-    colours.setColor(QPalette::WindowText, Qt::black);
-    setPalette(colours);
+    setPalette(AboutPalette::forTheme(palette()));
     for (QLabel *label :
          {m_ui->lblPhysMem, m_ui->lblPhysRes, m_ui->Label1, m_ui->Label2, m_ui->Label3})
         setLabelText(label, label->text());

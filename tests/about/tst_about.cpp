@@ -1,4 +1,5 @@
 #include "About.h"
+#include "AboutPalette.h"
 #include "AppError.h"
 #include "AppFonts.h"
 #include "Beep.h"
@@ -93,6 +94,11 @@ private slots:
 
     void layout();
     void engravedRule();
+    void contrastRatio_data();
+    void contrastRatio();
+    void paletteUnderTheme_data();
+    void paletteUnderTheme();
+    void darkThemeKeepsLightFace();
     void executeFillsTextsAndBeepsEachTime();
     void failedCreation_data();
     void failedCreation();
@@ -196,6 +202,81 @@ void TestAbout::engravedRule()
         QCOMPARE(image.pixel(x, 190), face);
         QCOMPARE(image.pixel(x, 191), face);
     }
+}
+
+void TestAbout::contrastRatio_data()
+{
+    QTest::addColumn<QColor>("first");
+    QTest::addColumn<QColor>("second");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("either order") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("same colour") << QColor(0x31363b) << QColor(0x31363b) << 1.0;
+    // WCAG's own reference: #777 on white just misses 4.5.
+    QTest::newRow("grey 77 on white") << QColor(0x777777) << QColor(Qt::white) << 4.48;
+    QTest::newRow("black on a dark face") << QColor(Qt::black) << QColor(0x31363b) << 1.72;
+}
+
+void TestAbout::contrastRatio()
+{
+    QFETCH(QColor, first);
+    QFETCH(QColor, second);
+    QFETCH(double, ratio);
+    QCOMPARE(qRound(AboutPalette::contrastRatio(first, second) * 100), qRound(ratio * 100));
+}
+
+void TestAbout::paletteUnderTheme_data()
+{
+    QTest::addColumn<QColor>("themeFace");
+    QTest::addColumn<QColor>("dialogFace");
+    const QColor own = QColor::fromRgb(AboutPalette::kLightFace);
+    QTest::newRow("light face kept") << QColor(0xefefef) << QColor(0xefefef);
+    QTest::newRow("classic face kept") << QColor(0xd4d0c8) << QColor(0xd4d0c8);
+    QTest::newRow("dark face replaced") << QColor(0x31363b) << own;
+    QTest::newRow("black face replaced") << QColor(Qt::black) << own;
+    // Black on this grey reaches 4.5 only just: still the theme's.
+    QTest::newRow("mid grey kept") << QColor(0x767676) << QColor(0x767676);
+    QTest::newRow("darker grey replaced") << QColor(0x707070) << own;
+}
+
+void TestAbout::paletteUnderTheme()
+{
+    QFETCH(QColor, themeFace);
+    QFETCH(QColor, dialogFace);
+    QPalette theme(themeFace);
+    theme.setColor(QPalette::WindowText, Qt::white);
+    const QPalette colours = AboutPalette::forTheme(theme);
+    QCOMPARE(colours.color(QPalette::Window), dialogFace);
+    QCOMPARE(colours.color(QPalette::WindowText), QColor(Qt::black));
+    QVERIFY(AboutPalette::contrastRatio(colours.color(QPalette::ButtonText),
+                                        colours.color(QPalette::Button)) >= 4.5);
+    // Both halves of the engraved rule stand out from the face.
+    QVERIFY(QColor(Qt::black).lightness() < dialogFace.lightness());
+    QVERIFY(QColor(Qt::white).lightness() > dialogFace.lightness());
+}
+
+void TestAbout::darkThemeKeepsLightFace()
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark(QColor(0x31363b));
+    dark.setColor(QPalette::WindowText, QColor(0xfcfcfc));
+    QApplication::setPalette(dark);
+    {
+        TFAbout dialog;
+        const AboutParts ui(&dialog);
+        dialog.setTexts(QStringLiteral("Sillonet"), QStringLiteral("Version 1.0"),
+                        QStringLiteral("Copyright"));
+        const QImage image = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor face(image.pixel(150, 150));
+        QCOMPARE(face, QColor::fromRgb(AboutPalette::kLightFace));
+        for (QLabel *label : {ui.Label1, ui.Label2, ui.Label3, ui.lblPhysMem, ui.lblPhysRes}) {
+            QCOMPARE(label->palette().color(label->foregroundRole()), QColor(Qt::black));
+            QCOMPARE(QColor(image.pixel(label->geometry().topLeft())), face);
+        }
+        QVERIFY(AboutPalette::contrastRatio(ui.Button1->palette().color(QPalette::ButtonText),
+                                            ui.Button1->palette().color(QPalette::Button)) >= 4.5);
+    }
+    QApplication::setPalette(before);
 }
 
 void TestAbout::executeFillsTextsAndBeepsEachTime()
