@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QImage>
+#include <QPalette>
 #include <QTextDocument>
 
 namespace {
@@ -39,6 +40,14 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
     // Links are ours to route: inside the file, out to the desktop, or nowhere.
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // The file's pages bring their own text colours, chosen for a light page
+    // as in any browser; under a dark theme the theme's page would sink them.
+    QPalette page = palette();
+    page.setColor(QPalette::Base, Qt::white);
+    page.setColor(QPalette::Text, Qt::black);
+    page.setColor(QPalette::Link, QColor(0x00, 0x00, 0xee));
+    page.setColor(QPalette::LinkVisited, QColor(0x55, 0x1a, 0x8b));
+    setPalette(page);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
 }
 
