@@ -6,6 +6,7 @@ import time
 
 import pyatspi
 
+TOOL_BAR = "Barre d'outils"
 EXPECTED = {
     "Nouvelle playlist", "Imprimer la playlist", "Enregistrer la playlist",
     "Copier la playlist", "Aide", "Quitter", "Numéro", "Fichier",
@@ -23,7 +24,7 @@ def find_app(deadline):
     return None
 
 
-def walk(node, depth, names):
+def walk(node, depth, names, roles):
     try:
         name, role = node.name, node.getRoleName()
     except Exception:
@@ -31,9 +32,26 @@ def walk(node, depth, names):
     print("  " * depth + f"{role}: {name!r}")
     if name:
         names.add(name)
-    for child in node:
-        if child is not None:
-            walk(child, depth + 1, names)
+        roles.setdefault(name, role)
+    kids = [child for child in node if child is not None]
+    if name == TOOL_BAR:
+        roles[TOOL_BAR + " > "] = [child.getRoleName() for child in kids]
+    for child in kids:
+        walk(child, depth + 1, names, roles)
+
+
+def check_tool_bar(roles):
+    """The tool bar is announced as one, and between its buttons a screen
+    reader meets separators, not anonymous frames."""
+    if roles.get(TOOL_BAR) != "tool bar":
+        return f"{TOOL_BAR!r} is a {roles.get(TOOL_BAR)!r}, not a tool bar"
+    inside = roles.get(TOOL_BAR + " > ", [])
+    if inside.count("push button") != 6:
+        return f"the tool bar holds {inside}, not six buttons"
+    strays = [role for role in inside if role not in ("push button", "separator")]
+    if strays:
+        return f"the tool bar also holds {strays}"
+    return None
 
 
 def main():
@@ -42,13 +60,18 @@ def main():
         print("FAIL: the program never showed up on the accessibility bus")
         return 1
     time.sleep(1)
-    names = set()
-    walk(app, 0, names)
+    names, roles = set(), {}
+    walk(app, 0, names, roles)
     missing = sorted(EXPECTED - names)
     if missing:
         print("FAIL: no accessible object named", ", ".join(missing))
         return 1
     print("ok: every control is named")
+    fault = check_tool_bar(roles)
+    if fault:
+        print("FAIL:", fault)
+        return 1
+    print("ok: the tool bar is a tool bar, with separators between its groups")
     return 0
 
 
