@@ -51,6 +51,7 @@ field() { dpkg-deb -f "$scratch/sillonet.deb" "$1"; }
 [ "$(field Section)" = sound ] || fail "section $(field Section)"
 [ "$(field Recommends)" = fonts-wine ] || fail "recommends $(field Recommends)"
 field Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries: $(field Depends)"
+field Depends | grep -Eq '(^|, )qt6-translations-l10n(,|$| )' || fail "Depends lacks Qt's French catalogue: $(field Depends)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "layout ok"
