@@ -93,6 +93,7 @@ private slots:
     void aClosedWindowGoesAway();
     void unreadableFileShowsANotice_data();
     void unreadableFileShowsANotice();
+    void pageStaysLightUnderADarkTheme();
 
 private:
     QList<QUrl> m_opened;
@@ -368,6 +369,35 @@ void TestHelpWindow::unreadableFileShowsANotice()
     // The program itself says nothing: no other window appears.
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(!w->isVisible() || qobject_cast<HelpWindow *>(w));
+}
+
+void TestHelpWindow::pageStaysLightUnderADarkTheme()
+{
+    // A page's own dark text, under a theme whose pages are dark.
+    const QPalette before = QApplication::palette();
+    QPalette dark(QColor(0x31363b));
+    dark.setColor(QPalette::Base, QColor(0x1b1e20));
+    dark.setColor(QPalette::Text, QColor(0xfcfcfc));
+    dark.setColor(QPalette::Link, QColor(0x1d99f3));
+    QApplication::setPalette(dark);
+    {
+        HelpBrowser browser;
+        browser.resize(300, 120);
+        browser.setHtml(QStringLiteral("<p style=\"color: #202020\">Texte de la page</p>"
+                                       "<p><a href=\"autre.htm\">Une autre page</a></p>"));
+        const QImage page =
+            browser.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(QColor(page.pixel(page.width() - 2, page.height() - 2)), QColor(Qt::white));
+        int darkest = 255;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                darkest = std::min(darkest, QColor(page.pixel(x, y)).lightness());
+        QVERIFY2(darkest < 64, qPrintable(QString::number(darkest)));
+        // Links and plain text, which the page leaves to the viewer, are dark too.
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::Link, QPalette::LinkVisited})
+            QVERIFY(browser.palette().color(role).lightness() < 128);
+    }
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(TestHelpWindow)
