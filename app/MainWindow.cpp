@@ -108,7 +108,7 @@ void TForm1::bindHandlers()
     bind(ui->Rubriquesdelaide1, &QAction::triggered, &TForm1::tlbtnAideClick);
     bind(ui->Aproposde1, &QAction::triggered, &TForm1::Aproposde1Click);
     bind(ui->aledNumero, &TAlignEdit::exited, &TForm1::aledNumeroExit);
-    bind(ui->RadioGroup1, &TRadioGroup::clicked, &TForm1::RadioGroup1Click);
+    bind(ui->RadioGroup1, &TRadioGroup::selectedByUser, &TForm1::RadioGroup1Click);
     bind(ui->memListe, &TListMemo::userEdited, &TForm1::memListeChange);
 
     // The entry step runs while the focus is changing hands; its error box
