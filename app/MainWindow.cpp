@@ -59,6 +59,7 @@ TForm1::~TForm1()
     // way must not reach handlers of a window that is already gone.
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
+    ui->aledNumero->setOnKeyPress({});
 }
 
 void TForm1::setUpStatusBar()
@@ -122,8 +123,7 @@ void TForm1::bindHandlers()
                 this, [error] { ErrorBox::report(error); }, Qt::QueuedConnection);
         }
     });
-    connect(ui->aledNumero, &TAlignEdit::keyPress, this,
-            [this](char &key) { aledNumeroKeyPress(key); });
+    ui->aledNumero->setOnKeyPress([this](char &key) { aledNumeroKeyPress(key); });
 }
 
 void TForm1::showEvent(QShowEvent *event)
