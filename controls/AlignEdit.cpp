@@ -354,8 +354,9 @@ bool TAlignEdit::typeControlCharacter(QKeyEvent *event)
     const char result = pressCharacter(code);
     if (result == code) {
         // Left as it came: the edit's own command for the key (copy, paste,
-        // undo...), as the original edit acts on these characters. A hook that
-        // replaces the character (the number field's filter does) cancels it.
+        // undo...), as a classic edit field acts on these characters. A hook
+        // that replaces the character (the number field's filter does)
+        // cancels it.
         QKeyEvent command(event->type(), key, shift, QString(), event->isAutoRepeat(),
                           ushort(event->count()));
         QPlainTextEdit::keyPressEvent(&command);

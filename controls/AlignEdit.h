@@ -129,8 +129,8 @@ private:
     char pressCharacter(char code);
     // What the edit does with a typed character that passed the rules.
     void typeCharacter(QChar c);
-    // Ctrl with a letter, as the character 1 to 26 it is on the original
-    // platform; false when the key is no such character.
+    // Ctrl with a letter, typed as the control character 1 to 26 that a
+    // classic edit field receives for it; false when the key is no such key.
     bool typeControlCharacter(QKeyEvent *event);
 
     TAlignment m_Alignment = taLeftJustify;
