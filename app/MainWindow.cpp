@@ -59,6 +59,7 @@ TForm1::~TForm1()
     // way must not reach handlers of a window that is already gone.
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
+    ui->aledNumero->setOnKeyPress({});
 }
 
 void TForm1::setUpStatusBar()
@@ -108,7 +109,7 @@ void TForm1::bindHandlers()
     bind(ui->Rubriquesdelaide1, &QAction::triggered, &TForm1::tlbtnAideClick);
     bind(ui->Aproposde1, &QAction::triggered, &TForm1::Aproposde1Click);
     bind(ui->aledNumero, &TAlignEdit::exited, &TForm1::aledNumeroExit);
-    bind(ui->RadioGroup1, &TRadioGroup::clicked, &TForm1::RadioGroup1Click);
+    bind(ui->RadioGroup1, &TRadioGroup::selectedByUser, &TForm1::RadioGroup1Click);
     bind(ui->memListe, &TListMemo::userEdited, &TForm1::memListeChange);
 
     // The entry step runs while the focus is changing hands; its error box
@@ -122,8 +123,7 @@ void TForm1::bindHandlers()
                 this, [error] { ErrorBox::report(error); }, Qt::QueuedConnection);
         }
     });
-    connect(ui->aledNumero, &TAlignEdit::keyPress, this,
-            [this](char &key) { aledNumeroKeyPress(key); });
+    ui->aledNumero->setOnKeyPress([this](char &key) { aledNumeroKeyPress(key); });
 }
 
 void TForm1::showEvent(QShowEvent *event)

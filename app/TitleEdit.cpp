@@ -63,6 +63,16 @@ void TTitleEdit::guardEdit(const QString &text)
     m_current = this->text();
 }
 
+void TTitleEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Qt selects the text for Tab and Shift+Tab; the program's own moves of
+    // the focus back home select it too, so that typing replaces the title.
+    // A click, a menu, a dialog or the window coming back leave it as it was.
+    if (event->reason() == Qt::OtherFocusReason)
+        selectAll();
+}
+
 void TTitleEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);

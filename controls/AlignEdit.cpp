@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QStringDecoder>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <limits>
 
@@ -38,6 +39,30 @@ QChar fromCode(char code)
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The paragraphs a text is shown as: each line break, whichever kind, ends one.
+QString paragraphsOf(const QTextDocument &document)
+{
+    QString value;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            value += u'\n';
+        value += block.text();
+    }
+    return value;
+}
+
+// Where the text stands after the given number of shown characters: a CR LF
+// is shown as one paragraph end, as a lone CR or LF is.
+qsizetype textIndex(const QString &text, qsizetype shown)
+{
+    qsizetype at = 0;
+    for (; shown > 0 && at < text.size(); --shown) {
+        const bool pair = text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n';
+        at += pair ? 2 : 1;
+    }
+    return at;
 }
 
 // Focus that leaves for a menu, a popup or another window comes back to the
@@ -73,6 +98,7 @@ TAlignEdit::TAlignEdit(QWidget *parent) : QPlainTextEdit(parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     applyCreationStyle();
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        followEdit();
         if (m_Alignment != taLeftJustify)
             applyLayoutAlignment();
     });
@@ -214,25 +240,43 @@ void TAlignEdit::removeLineBreaks()
     setText(value);
 }
 
-QString TAlignEdit::text() const
-{
-    QString value;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin())
-            value += QStringLiteral("\r\n");
-        value += block.text();
-    }
-    return value;
-}
-
 void TAlignEdit::setText(const QString &text)
 {
-    if (text == this->text())
+    if (text == m_text)
         return;
+    m_text = text;
     QString paragraphs = text;
     paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     paragraphs.replace(u'\r', u'\n');
+    m_writing = true;
     setPlainText(paragraphs);
+    m_writing = false;
+    m_shown = paragraphsOf(*document());
+}
+
+void TAlignEdit::followEdit()
+{
+    if (m_writing)
+        return;
+    const QString shown = paragraphsOf(*document());
+    if (shown == m_shown)
+        return;
+    // Only the stretch between the unchanged start and end was edited; the
+    // line breaks around it keep their kind.
+    const qsizetype common = qMin(shown.size(), m_shown.size());
+    qsizetype prefix = 0;
+    while (prefix < common && shown[prefix] == m_shown[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < common - prefix &&
+           shown[shown.size() - 1 - suffix] == m_shown[m_shown.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype from = textIndex(m_text, prefix);
+    const qsizetype to = textIndex(m_text, m_shown.size() - suffix);
+    QString inserted = shown.mid(prefix, shown.size() - prefix - suffix);
+    inserted.replace(u'\n', QStringLiteral("\r\n"));
+    m_text = m_text.left(from) + inserted + m_text.mid(to);
+    m_shown = shown;
 }
 
 int TAlignEdit::roomLeft() const
@@ -245,46 +289,108 @@ int TAlignEdit::roomLeft() const
     return qMax(0, m_MaxLength - int(text().size()) + selected);
 }
 
+TAlignEdit::KeyRule TAlignEdit::keyRule(KeyStage stage, int code, bool exitOnReturn, bool multiLine)
+{
+    if (stage == KeyStage::Down) {
+        if (exitOnReturn)
+            return {code, false, isEnter(code)};
+        if (isEnter(code) && !multiLine)
+            return {0, true, false};
+        if (!multiLine && code == Qt::Key_Up)
+            return {Qt::Key_Left};
+        if (!multiLine && code == Qt::Key_Down)
+            return {Qt::Key_Right};
+        return {code};
+    }
+    if (exitOnReturn && code == '\r')
+        return {'\t'};
+    if (!multiLine && code == '\r')
+        return {0};
+    return {code};
+}
+
+char TAlignEdit::pressCharacter(char code)
+{
+    code = char(keyRule(KeyStage::Press, code, m_ExitOnReturn, m_MultiLine).code);
+    if (m_OnKeyPress)
+        m_OnKeyPress(code);
+    return code;
+}
+
 std::optional<QChar> TAlignEdit::translateCharacter(char code)
 {
-    if (m_ExitOnReturn && code == '\r')
-        code = '\t';
-    else if (!m_MultiLine && code == '\r')
-        code = 0;
-    emit keyPress(code);
+    code = pressCharacter(code);
     if (code == 0)
         return std::nullopt;
     return fromCode(code);
 }
 
+void TAlignEdit::typeCharacter(QChar c)
+{
+    if (c == u'\b') {
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier,
+                            QStringLiteral("\b"));
+        QPlainTextEdit::keyPressEvent(&backspace);
+    } else if (c == u'\r') {
+        if (roomLeft() >= 2) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QPlainTextEdit::keyPressEvent(&enter);
+        }
+    } else if (c.isPrint() && !isReadOnly() && roomLeft() > 0) {
+        insertPlainText(QString(c));
+        ensureCursorVisible();
+    }
+}
+
+bool TAlignEdit::typeControlCharacter(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers shift = event->modifiers();
+    const int key = event->key();
+    if (!(shift & Qt::ControlModifier) || (shift & (Qt::AltModifier | Qt::MetaModifier)) ||
+        key < Qt::Key_A || key > Qt::Key_Z)
+        return false;
+    event->accept();
+    const char code = char(key - Qt::Key_A + 1);
+    const char result = pressCharacter(code);
+    if (result == code) {
+        // Left as it came: the edit's own command for the key (copy, paste,
+        // undo...), as a classic edit field acts on these characters. A hook
+        // that replaces the character (the number field's filter does)
+        // cancels it.
+        QKeyEvent command(event->type(), key, shift, QString(), event->isAutoRepeat(),
+                          ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&command);
+    } else if (result != 0) {
+        typeCharacter(fromCode(result));
+    }
+    return true;
+}
+
 void TAlignEdit::keyPressEvent(QKeyEvent *event)
 {
     const int pressed = event->key();
-    int key = pressed;
     const Qt::KeyboardModifiers shift = event->modifiers();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    if (pressed == Qt::Key_Tab || pressed == Qt::Key_Backtab) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
 
-    // Key-down rules.
-    if (m_ExitOnReturn) {
-        if (isEnter(key))
-            QCoreApplication::postEvent(
-                this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-    } else if (isEnter(key) && !m_MultiLine) {
-        key = 0;
+    const KeyRule down = keyRule(KeyStage::Down, pressed, m_ExitOnReturn, m_MultiLine);
+    if (down.postTab)
+        QCoreApplication::postEvent(this,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    if (down.beep)
         Beep::beep();
-    } else if (!m_MultiLine) {
-        if (key == Qt::Key_Up)
-            key = Qt::Key_Left;
-        else if (key == Qt::Key_Down)
-            key = Qt::Key_Right;
-    }
-    emit keyDown(key, shift);
+    int key = down.code;
+    if (m_OnKeyDown)
+        m_OnKeyDown(key, shift);
 
-    // Shortcuts (copy, paste, select all, undo...) are commands, not characters;
-    // Ctrl+Alt is AltGr on some keyboards and types characters.
+    // Ctrl with a letter is a character, whatever became of the key itself.
+    if (typeControlCharacter(event))
+        return;
+
+    // Other shortcuts are commands, not characters; Ctrl+Alt is AltGr on some
+    // keyboards and types characters.
     const QString typed = event->text();
     const bool altGr = (shift & Qt::ControlModifier) && (shift & Qt::AltModifier);
     const bool shortcut = (shift & (Qt::ControlModifier | Qt::MetaModifier)) && !altGr;
@@ -305,26 +411,12 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
     }
 
     // The character of a key arrives whatever became of the key itself, so a
-    // refused Enter still reaches keyPress, as 0.
+    // refused Enter still reaches the key-press hook, as 0.
     const int code = isEnter(pressed) ? '\r' : Cp1252::codeOf(typed.at(0));
     const std::optional<QChar> result = translateCharacter(code < 0 ? '?' : char(code));
     event->accept();
-    if (!result)
-        return;
-    const QChar c = *result;
-    if (c == u'\b') {
-        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier,
-                            QStringLiteral("\b"));
-        QPlainTextEdit::keyPressEvent(&backspace);
-    } else if (c == u'\r') {
-        if (roomLeft() >= 2) {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QPlainTextEdit::keyPressEvent(&enter);
-        }
-    } else if (c.isPrint() && !isReadOnly() && roomLeft() > 0) {
-        insertPlainText(QString(c));
-        ensureCursorVisible();
-    }
+    if (result)
+        typeCharacter(*result);
 }
 
 void TAlignEdit::inputMethodEvent(QInputMethodEvent *event)

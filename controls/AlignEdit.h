@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPlainTextEdit>
 
+#include <functional>
 #include <optional>
 
 // A one-line entry field whose text can be aligned left, right or centred,
@@ -58,21 +59,42 @@ public:
     int MaxLength() const { return m_MaxLength; }
     void setMaxLength(int maxLength) { m_MaxLength = qMax(0, maxLength); }
 
-    // The text, lines separated by CR LF.
-    QString text() const;
+    // The text exactly as written: a lone CR, a lone LF and a CR LF each stay
+    // as they are; a line break the user adds is CR LF.
+    QString text() const { return m_text; }
     void setText(const QString &text);
 
     bool isFocused() const { return m_focused; }
     // How often the widget's creation style was applied anew.
     int recreateCount() const { return m_recreateCount; }
 
+    // The owner's key hooks, called in the control's own key handling: each
+    // sees the key (or the typed character as its 8-bit code) after the
+    // control's own rules, may change it, and 0 stops it.
+    using KeyDownHandler = std::function<void(int &key, Qt::KeyboardModifiers shift)>;
+    using KeyPressHandler = std::function<void(char &key)>;
+    void setOnKeyDown(KeyDownHandler handler) { m_OnKeyDown = std::move(handler); }
+    void setOnKeyPress(KeyPressHandler handler) { m_OnKeyPress = std::move(handler); }
+
+    // The control's own key rules, apart from any widget: what becomes of a key
+    // (a Qt key code, at key-down) or of a typed character (an 8-bit code, at
+    // key-press) before the owner's hooks see it.
+    enum class KeyStage
+    {
+        Down,
+        Press
+    };
+    struct KeyRule
+    {
+        int code = 0;
+        bool beep = false;
+        // A Tab goes to the control after this key, to move the focus on.
+        bool postTab = false;
+        bool operator==(const KeyRule &) const = default;
+    };
+    static KeyRule keyRule(KeyStage stage, int code, bool exitOnReturn, bool multiLine);
+
 signals:
-    // Each key, after the control's own translation; a handler may change the
-    // key, and 0 stops it.
-    void keyDown(int &key, Qt::KeyboardModifiers shift);
-    // Each typed character as its 8-bit code, after the control's own
-    // translation; a handler may change it, and 0 stops it.
-    void keyPress(char &key);
     void entered();
     void exited();
 
@@ -97,10 +119,19 @@ private:
     void setFocused(bool focused);
     void applyColor(const QColor &color);
     void removeLineBreaks();
+    // Follows an edit of the shown paragraphs into the kept text.
+    void followEdit();
     // Room left for typed or pasted characters.
     int roomLeft() const;
     // Runs the key-press rule on one character; the character to insert, or none.
     std::optional<QChar> translateCharacter(char code);
+    // The key-press rule, then the owner's hook; the character that results.
+    char pressCharacter(char code);
+    // What the edit does with a typed character that passed the rules.
+    void typeCharacter(QChar c);
+    // Ctrl with a letter, typed as the control character 1 to 26 that a
+    // classic edit field receives for it; false when the key is no such key.
+    bool typeControlCharacter(QKeyEvent *event);
 
     TAlignment m_Alignment = taLeftJustify;
     QColor m_ColorOnFocus;
@@ -114,4 +145,10 @@ private:
     bool m_AutoSelect = true;
     int m_MaxLength = 0;
     int m_recreateCount = 0;
+    // The text as written, and the paragraphs it was last shown as.
+    QString m_text;
+    QString m_shown;
+    bool m_writing = false;
+    KeyDownHandler m_OnKeyDown;
+    KeyPressHandler m_OnKeyPress;
 };

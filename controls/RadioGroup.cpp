@@ -5,6 +5,30 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
+namespace {
+
+// One item of the group: a button as wide as its column, so that a click
+// anywhere on its row within the column selects it, not only on its label.
+class RadioItem : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QRadioButton::focusInEvent(event);
+        // Qt makes an exclusive button that takes the focus a tab stop of its
+        // own, which would outlast the choice; the group alone is the stop and
+        // hands the focus to whichever item is selected when Tab arrives.
+        setFocusPolicy(Qt::ClickFocus);
+    }
+};
+
+} // namespace
+
 TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
 {
     // The group is the tab stop and hands the focus to its checked item; the
@@ -48,7 +72,7 @@ void TRadioGroup::rebuild()
     qDeleteAll(m_buttons);
     m_buttons.clear();
     for (int i = 0; i < m_items.size(); ++i) {
-        auto *button = new QRadioButton(m_items.at(i), this);
+        auto *button = new RadioItem(m_items.at(i), this);
         // Exclusive siblings, so that the buttons read as radio buttons to a
         // screen reader; the group still decides which one is checked.
         button->setChecked(i == m_itemIndex);
@@ -103,7 +127,7 @@ void TRadioGroup::select(int index, bool byUser)
     if (byUser && index >= 0 && hadFocus)
         m_buttons[index]->setFocus(Qt::OtherFocusReason);
     if (byUser && changed)
-        emit clicked();
+        emit selectedByUser();
 }
 
 QRadioButton *TRadioGroup::focusStop() const
@@ -134,6 +158,7 @@ void TRadioGroup::changeEvent(QEvent *event)
 
 bool TRadioGroup::eventFilter(QObject *watched, QEvent *event)
 {
+
     if (event->type() != QEvent::KeyPress)
         return QGroupBox::eventFilter(watched, event);
     const int index = int(m_buttons.indexOf(qobject_cast<QRadioButton *>(watched)));

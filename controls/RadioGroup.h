@@ -24,14 +24,14 @@ public:
     void setColumns(int columns);
     // -1 when no item is selected.
     int ItemIndex() const { return m_itemIndex; }
-    // Selecting from code does not emit clicked().
+    // Selecting from code does not emit selectedByUser().
     void setItemIndex(int index);
 
     QRadioButton *button(int index) const { return m_buttons.value(index); }
 
 signals:
     // The user selected another item, with the mouse or the arrow keys.
-    void clicked();
+    void selectedByUser();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

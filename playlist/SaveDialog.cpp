@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <utility>
 
@@ -30,6 +31,17 @@ int typeOf(const QString &filter)
             return i;
     }
     return -1;
+}
+
+QString nearestExistingFolder(QString path)
+{
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return path;
 }
 
 } // namespace
@@ -86,9 +98,16 @@ bool SaveDialog::execute(QWidget *parent)
         // to, such as the root: the home folder is then the better start.
         const QString current = QDir::currentPath();
         dialog.setDirectory(QFileInfo(current).isWritable() ? current : QDir::homePath());
-    } else {
+    } else if (proposed.absoluteDir().exists()) {
         dialog.setDirectory(proposed.absolutePath());
         dialog.selectFile(proposed.fileName());
+    } else {
+        // The name that failed for want of its folder: shown whole, from the
+        // nearest folder that exists, so that Enter tries that same path
+        // again rather than the bare name in a folder the user never saw.
+        dialog.setDirectory(nearestExistingFolder(proposed.absolutePath()));
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(QDir::toNativeSeparators(proposed.absoluteFilePath()));
     }
 
     if (dialog.exec() != QDialog::Accepted)

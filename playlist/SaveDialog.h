@@ -24,7 +24,9 @@ public:
     static QStringList nameFilters();
 
     // The proposed name: a full path opens its folder with its name in the name
-    // field; an empty one opens the current folder with an empty name.
+    // field, or, when that folder does not exist, the nearest folder that does
+    // with the whole path in the name field; an empty one opens the current
+    // folder with an empty name.
     void setFileName(const QString &fileName) { m_fileName = fileName; }
     // After a confirmed dialog, the full path chosen.
     QString fileName() const { return m_fileName; }

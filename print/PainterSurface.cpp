@@ -136,8 +136,14 @@ int PainterSurface::wholePoints(const QFont &font, qreal dpi)
 
 int PainterSurface::averageCharWidth(const QFontMetrics &metrics)
 {
-    // The width of a lower-case x, as the classic definition has it; the mean
-    // of the Latin letters where a face has no usable x.
+    // The face's own average width, from its font tables.
+    const int average = metrics.averageCharWidth();
+    if (average > 0 && average < metrics.height() * 2)
+        return average;
+    // Some faces give none, or an absurd one (the bitmap window face claims 611
+    // pixels at 11): the width of a lower-case x then stands in, as the classic
+    // definition has it, or the mean of the Latin letters where a face has no
+    // usable x.
     const int x = metrics.horizontalAdvance(QLatin1Char('x'));
     if (x > 0 && x < metrics.height() * 2)
         return x;

@@ -41,8 +41,8 @@ public:
     static QFont printerFont(const QFont &listFont, int printerDpi, qreal screenDpi);
     // Whole points of a font that may be given in screen pixels.
     static int wholePoints(const QFont &font, qreal screenDpi);
-    // The average width of a character as the layout expects it; Qt's own
-    // figure is unusable for some old faces.
+    // The average width of a character: the face's own figure where it is
+    // usable, which it is not for some old faces.
     static int averageCharWidth(const QFontMetrics &metrics);
 
 private:

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(TAlignEdit::TAlignment)
+Q_DECLARE_METATYPE(TAlignEdit::KeyStage)
 
 // A window with the control between two plain fields.
 struct Fixture
@@ -19,6 +20,8 @@ struct Fixture
     QLineEdit *after = new QLineEdit(&window);
     QList<int> keys;
     QList<int> chars;
+    // What the owner's key-press hook does after the fixture has recorded it.
+    std::function<void(char &)> filter;
 
     Fixture()
     {
@@ -26,10 +29,12 @@ struct Fixture
         layout->addWidget(before);
         layout->addWidget(edit);
         layout->addWidget(after);
-        QObject::connect(edit, &TAlignEdit::keyDown,
-                         [this](int &key, Qt::KeyboardModifiers) { keys << key; });
-        QObject::connect(edit, &TAlignEdit::keyPress,
-                         [this](char &c) { chars << int(static_cast<unsigned char>(c)); });
+        edit->setOnKeyDown([this](int &key, Qt::KeyboardModifiers) { keys << key; });
+        edit->setOnKeyPress([this](char &c) {
+            chars << int(static_cast<unsigned char>(c));
+            if (filter)
+                filter(c);
+        });
         window.show();
         QApplication::setActiveWindow(&window);
         window.activateWindow();
@@ -66,6 +71,12 @@ private slots:
     void typedCharacters();
     void editingKeysPassTheFilter();
     void readOnlyTakesNoCharacters();
+    void keyRule_data();
+    void keyRule();
+    void textKeepsItsLineBreaks_data();
+    void textKeepsItsLineBreaks();
+    void controlLettersAreCharacters_data();
+    void controlLettersAreCharacters();
     void longLineScrollsWithCaret_data();
     void longLineScrollsWithCaret();
 };
@@ -150,6 +161,18 @@ void TestAlignEdit::lineBreakRemoval_data()
                           << "seul";
     QTest::newRow("trailing") << "fin\r\n"
                               << "fin";
+    // A CR takes whatever follows it, a CR at the end goes alone, an LF
+    // without a CR stays.
+    QTest::newRow("lone CR") << "a\rbc"
+                             << "ac";
+    QTest::newRow("CR at the end") << "ab\r"
+                                   << "ab";
+    QTest::newRow("lone LF") << "a\nb"
+                             << "a\nb";
+    QTest::newRow("two CRs") << "a\r\rb"
+                             << "ab";
+    QTest::newRow("LF, then CR LF") << "a\n\r\nb"
+                                    << "a\nb";
 }
 
 void TestAlignEdit::lineBreakRemoval()
@@ -388,8 +411,7 @@ void TestAlignEdit::typedCharacters()
     Fixture f;
     f.edit->setText(QString());
     if (replacement >= 0)
-        QObject::connect(f.edit, &TAlignEdit::keyPress,
-                         [replacement](char &c) { c = char(replacement); });
+        f.filter = [replacement](char &c) { c = char(replacement); };
     QTest::sendKeyEvent(QTest::Click, f.edit, Qt::Key_unknown, typed,
                         Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f.chars, seen < 0 ? QList<int>{} : QList<int>{seen});
@@ -401,10 +423,10 @@ void TestAlignEdit::editingKeysPassTheFilter()
     // The number field's filter turns every character but digits and
     // backspace into 15; keys that type nothing must keep working.
     Fixture f;
-    QObject::connect(f.edit, &TAlignEdit::keyPress, [](char &c) {
+    f.filter = [](char &c) {
         if (c != 8 && (c < '0' || c > '9'))
             c = 15;
-    });
+    };
     f.edit->setText(QStringLiteral("123"));
     f.edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(f.edit, QStringLiteral("x-"));
@@ -413,9 +435,11 @@ void TestAlignEdit::editingKeysPassTheFilter()
     QTest::keyClick(f.edit, Qt::Key_Home);
     QTest::keyClick(f.edit, Qt::Key_Delete);
     QCOMPARE(f.edit->text(), QStringLiteral("2"));
-    QTest::keyClick(f.edit, Qt::Key_A, Qt::ControlModifier);
+    // Ctrl with a letter is a character the filter refuses; the keys that
+    // select and cut without a character keep working.
+    QTest::keyClick(f.edit, Qt::Key_End, Qt::ShiftModifier);
     QCOMPARE(f.edit->textCursor().selectedText(), QStringLiteral("2"));
-    QTest::keyClick(f.edit, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(f.edit, Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(f.edit->text(), QString());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2"));
 }
@@ -430,6 +454,136 @@ void TestAlignEdit::readOnlyTakesNoCharacters()
     QTest::keyClick(f.edit, Qt::Key_Backspace);
     QCOMPARE(f.chars, (QList<int>{int('5'), 8}));
     QCOMPARE(f.edit->text(), QStringLiteral("01"));
+}
+
+void TestAlignEdit::keyRule_data()
+{
+    using Stage = TAlignEdit::KeyStage;
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("exitOnReturn");
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("beep");
+    QTest::addColumn<bool>("postTab");
+    const int enter = Qt::Key_Return;
+    QTest::newRow("enter refused") << Stage::Down << enter << false << false << 0 << true << false;
+    QTest::newRow("keypad enter refused")
+        << Stage::Down << int(Qt::Key_Enter) << false << false << 0 << true << false;
+    QTest::newRow("enter moves on")
+        << Stage::Down << enter << true << false << enter << false << true;
+    QTest::newRow("enter, multi-line")
+        << Stage::Down << enter << false << true << enter << false << false;
+    QTest::newRow("up as left") << Stage::Down << int(Qt::Key_Up) << false << false
+                                << int(Qt::Key_Left) << false << false;
+    QTest::newRow("down as right") << Stage::Down << int(Qt::Key_Down) << false << false
+                                   << int(Qt::Key_Right) << false << false;
+    QTest::newRow("up, exit on return")
+        << Stage::Down << int(Qt::Key_Up) << true << false << int(Qt::Key_Up) << false << false;
+    QTest::newRow("down, multi-line")
+        << Stage::Down << int(Qt::Key_Down) << false << true << int(Qt::Key_Down) << false << false;
+    QTest::newRow("other key") << Stage::Down << int(Qt::Key_A) << false << false << int(Qt::Key_A)
+                               << false << false;
+    QTest::newRow("CR refused") << Stage::Press << 13 << false << false << 0 << false << false;
+    QTest::newRow("CR as tab") << Stage::Press << 13 << true << false << 9 << false << false;
+    QTest::newRow("CR, multi-line") << Stage::Press << 13 << false << true << 13 << false << false;
+    QTest::newRow("letter") << Stage::Press << int('a') << false << false << int('a') << false
+                            << false;
+    QTest::newRow("ctrl+v") << Stage::Press << 22 << false << false << 22 << false << false;
+}
+
+void TestAlignEdit::keyRule()
+{
+    QFETCH(TAlignEdit::KeyStage, stage);
+    QFETCH(int, code);
+    QFETCH(bool, exitOnReturn);
+    QFETCH(bool, multiLine);
+    QFETCH(int, result);
+    QFETCH(bool, beep);
+    QFETCH(bool, postTab);
+    QCOMPARE(TAlignEdit::keyRule(stage, code, exitOnReturn, multiLine),
+             (TAlignEdit::KeyRule{result, beep, postTab}));
+}
+
+void TestAlignEdit::textKeepsItsLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lone CR") << "a\rb";
+    QTest::newRow("lone LF") << "a\nb";
+    QTest::newRow("CR LF") << "a\r\nb";
+    QTest::newRow("LF CR") << "a\n\rb";
+    QTest::newRow("mixed") << "a\rb\nc\r\nd";
+    QTest::newRow("CR at the end") << "a\r";
+}
+
+void TestAlignEdit::textKeepsItsLineBreaks()
+{
+    QFETCH(QString, text);
+    Fixture f;
+    f.edit->setText(text);
+    QCOMPARE(f.edit->text(), text);
+    // Typing on either side leaves the breaks between as they were.
+    f.edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.edit, QStringLiteral("z"));
+    f.edit->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(f.edit, QStringLiteral("y"));
+    QCOMPARE(f.edit->text(), QStringLiteral("y") + text + QStringLiteral("z"));
+    // A break typed by the user is CR LF.
+    f.edit->setMultiLine(true);
+    f.edit->setText(text);
+    f.edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(f.edit, Qt::Key_Return);
+    QCOMPARE(f.edit->text(), text + QStringLiteral("\r\n"));
+}
+
+void TestAlignEdit::controlLettersAreCharacters_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("filtered");
+    QTest::addColumn<int>("seen");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboard");
+    // A hook that replaces the character cancels the key's command.
+    QTest::newRow("ctrl+v filtered") << int(Qt::Key_V) << true << 22 << "123"
+                                     << "9";
+    QTest::newRow("ctrl+x filtered") << int(Qt::Key_X) << true << 24 << "123"
+                                     << "9";
+    QTest::newRow("ctrl+c filtered") << int(Qt::Key_C) << true << 3 << "123"
+                                     << "9";
+    QTest::newRow("ctrl+z filtered") << int(Qt::Key_Z) << true << 26 << "123"
+                                     << "9";
+    // Left as it came, the character keeps the edit's own command.
+    QTest::newRow("ctrl+v") << int(Qt::Key_V) << false << 22 << "9"
+                            << "9";
+    QTest::newRow("ctrl+x") << int(Qt::Key_X) << false << 24 << ""
+                            << "123";
+    QTest::newRow("ctrl+z") << int(Qt::Key_Z) << false << 26 << "12"
+                            << "9";
+}
+
+void TestAlignEdit::controlLettersAreCharacters()
+{
+    QFETCH(int, key);
+    QFETCH(bool, filtered);
+    QFETCH(int, seen);
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+    Fixture f;
+    if (filtered) {
+        f.filter = [](char &c) {
+            if (c != 8 && (c < '0' || c > '9'))
+                c = 15;
+        };
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    f.edit->setText(QStringLiteral("12"));
+    f.edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.edit, QStringLiteral("3"));
+    f.edit->selectAll();
+    QTest::keyClick(f.edit, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(f.chars.last(), seen);
+    QCOMPARE(f.edit->text(), text);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
 }
 
 void TestAlignEdit::longLineScrollsWithCaret_data()

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -35,6 +36,10 @@ private slots:
     void emptyNumberShowsErrorAndAddsNothing();
     void numberBeyondFieldLimit();
     void keyFilterInNumberField();
+    void controlLettersInNumberField();
+    void extensionTabStopAfterMousePick();
+    void titleSelectedOnFocusByKeyboardOrProgram_data();
+    void titleSelectedOnFocusByKeyboardOrProgram();
     void pastedLineBreakAndForeignCharacters_data();
     void pastedLineBreakAndForeignCharacters();
     void typedForeignCharactersRefused_data();
@@ -306,6 +311,106 @@ void TestMainWindow::keyFilterInNumberField()
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("078"));
     QTest::keyClick(ui()->aledNumero, Qt::Key_Return);
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("078"));
+}
+
+void TestMainWindow::controlLettersInNumberField()
+{
+    // Ctrl with a letter is a character the key filter refuses: no cut, copy,
+    // paste or undo there. Shift+Insert pastes, as the title field's keys do.
+    QGuiApplication::clipboard()->setText(QStringLiteral("-7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), ui()->aledNumero);
+    QTest::keyClicks(ui()->aledNumero, QStringLiteral("5"));
+    QCOMPARE(ui()->aledNumero->text(), QStringLiteral("5"));
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_A, Qt::Key_V, Qt::Key_X, Qt::Key_C}) {
+        ui()->aledNumero->selectAll();
+        QTest::keyClick(ui()->aledNumero, key, Qt::ControlModifier);
+        QCOMPARE(ui()->aledNumero->text(), QStringLiteral("5"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("-7"));
+    }
+    ui()->aledNumero->selectAll();
+    QTest::keyClick(ui()->aledNumero, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(ui()->aledNumero->text(), QStringLiteral("-7"));
+
+    // The title field keeps Qt's shortcuts.
+    ui()->edTitre->setFocus();
+    QTest::keyClick(ui()->edTitre, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ui()->edTitre->text(), QStringLiteral("-7"));
+}
+
+void TestMainWindow::extensionTabStopAfterMousePick()
+{
+    // Start, Tab, click "Fichier wma", type W, Tab, type x, Tab (the list has
+    // the focus), Tab: the focus lands on the selected item.
+    TRadioGroup *group = ui()->RadioGroup1;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+    QRadioButton *wma = group->button(1);
+    QTest::mouseClick(wma, Qt::LeftButton, {}, QPoint(8, wma->height() / 2));
+    QCOMPARE(group->ItemIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+    QTest::keyClicks(ui()->edTitre, QStringLiteral("W"));
+    QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
+    QTest::keyClicks(ui()->edTitre, QStringLiteral("x"));
+    QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui()->memListe);
+    QTest::keyClick(ui()->memListe, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), wma);
+    // An arrow selects the next item and sends the focus home.
+    QTest::keyClick(wma, Qt::Key_Right);
+    QCOMPARE(group->ItemIndex(), 2);
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+    // After a choice by the arrow keys too, Tab lands on the selected item.
+    enter(QStringLiteral("x"));
+    QTest::keyClick(ui()->memListe, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), group->button(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(group->ItemIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+}
+
+void TestMainWindow::titleSelectedOnFocusByKeyboardOrProgram_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("tab from the number field, sent home") << "tab" << true;
+    QTest::newRow("shift+tab from the number field") << "backtab" << true;
+    QTest::newRow("click") << "click" << false;
+    QTest::newRow("window active again") << "reactivate" << false;
+}
+
+void TestMainWindow::titleSelectedOnFocusByKeyboardOrProgram()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, selected);
+    // Empty the number field, type a title, Tab: the entry step fails and the
+    // focus stays in the number field, the title kept.
+    ui()->aledNumero->setText(QString());
+    ui()->edTitre->setFocus();
+    QTest::keyClicks(ui()->edTitre, QStringLiteral("Intro"));
+    QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
+    QTRY_COMPARE(m_errors.size(), 1);
+    QCOMPARE(QApplication::focusWidget(), ui()->aledNumero);
+    QTest::keyClicks(ui()->aledNumero, QStringLiteral("5"));
+
+    if (how == QLatin1String("tab")) {
+        QTest::keyClick(ui()->aledNumero, Qt::Key_Tab);
+    } else if (how == QLatin1String("backtab")) {
+        QTest::keyClick(ui()->aledNumero, Qt::Key_Backtab);
+    } else {
+        QTest::mouseClick(ui()->edTitre, Qt::LeftButton, {}, QPoint(4, 10));
+        if (how == QLatin1String("reactivate")) {
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QApplication::setActiveWindow(m_form);
+            QVERIFY(QTest::qWaitForWindowActive(m_form));
+        }
+    }
+    QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
+    QCOMPARE(ui()->edTitre->text(), QStringLiteral("Intro"));
+    QCOMPARE(ui()->edTitre->selectedText(), selected ? QStringLiteral("Intro") : QString());
 }
 
 void TestMainWindow::pastedLineBreakAndForeignCharacters_data()

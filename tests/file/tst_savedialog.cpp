@@ -73,6 +73,8 @@ private slots:
     void completesTheExtensionOfTheType();
     void keepsTheTypeOfTheLastConfirmedSave();
     void proposesTheLastName();
+    void retriesTheNameThatFailed_data();
+    void retriesTheNameThatFailed();
     void hookAnswersInPlaceOfTheUser();
 
 private:
@@ -232,6 +234,46 @@ void TestSaveDialog::proposesTheLastName()
     QCOMPARE(folderShown, QDir(other.path()).canonicalPath());
     QCOMPARE(nameShown, QString::fromUtf8("Été.m3u"));
     QCOMPARE(dialog.fileName(), earlier);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestSaveDialog::retriesTheNameThatFailed_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("one folder") << "disparu";
+    QTest::newRow("two folders") << "disparu/sous";
+    // A file stands where the folder should be.
+    QTest::newRow("a file") << "fichier";
+}
+
+void TestSaveDialog::retriesTheNameThatFailed()
+{
+    // The remembered name's folder is gone: the dialog starts from the folder
+    // that is left and proposes the whole name, so that Enter tries the same
+    // path again instead of writing a bare name where the user never looked.
+    QFETCH(QString, missing);
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QFile blocker(other.filePath(QStringLiteral("fichier")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString failed = other.filePath(missing + QStringLiteral("/Été.m3u"));
+
+    SaveDialog dialog;
+    dialog.setFileName(failed);
+    QString folderShown;
+    QString nameShown;
+    whenDialogShows([&](QFileDialog *shown) {
+        Ender ender{shown};
+        folderShown = shown->directory().canonicalPath();
+        nameShown = nameField(shown)->text();
+        ender.done = true;
+        QTest::keyClick(nameField(shown), Qt::Key_Return);
+    });
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(folderShown, QDir(other.path()).canonicalPath());
+    QCOMPARE(nameShown, failed);
+    QCOMPARE(dialog.fileName(), failed);
     QVERIFY(!QApplication::activeModalWidget());
 }
 

@@ -31,6 +31,7 @@ private slots:
     void bitmapFaceReplaced();
     void averageCharWidth_data();
     void averageCharWidth();
+    void tabStopFromTheFaceAverage();
     void noDefaultPrinter();
     void printerCannotBeOpened();
     void errorMidJobEndsTheJob();
@@ -259,6 +260,25 @@ void TestPrintPdf::averageCharWidth()
     const double mean = metrics.horizontalAdvance(letters) / double(letters.size());
     QVERIFY2(width >= mean * 0.6 && width <= mean * 1.2,
              qPrintable(QStringLiteral("%1 against a mean of %2").arg(width).arg(mean)));
+}
+
+void TestPrintPdf::tabStopFromTheFaceAverage()
+{
+    // DejaVu Sans gives an average width from its tables narrower than its x:
+    // the stop after a tab follows the average.
+    const QString path = pdfPath(QStringLiteral("tab"));
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, path, 300);
+    const QFontMetrics metrics(PainterSurface::printerFont(dejaVu(10), 300, 96), &printer);
+    QVERIFY(metrics.averageCharWidth() > 0);
+    QVERIFY(metrics.averageCharWidth() != metrics.horizontalAdvance(QLatin1Char('x')));
+    PlaylistPrinter().printJob(printer, ListLines({QStringLiteral("A\tB")}), dejaVu(10));
+    const QList<PdfTools::Word> words = PdfTools::words(path);
+    QCOMPARE(words.size(), 2);
+    const double stop = toPoints(8 * metrics.averageCharWidth(), 300);
+    const double left = printer.pageRect(QPrinter::Point).left();
+    QVERIFY2(qAbs(words[1].xMin - left - stop) < 0.5,
+             qPrintable(QStringLiteral("%1 against %2").arg(words[1].xMin - left).arg(stop)));
 }
 
 void TestPrintPdf::noDefaultPrinter()

@@ -42,6 +42,10 @@ private slots:
     void clickedByUserOnly();
     void arrowsMoveTheChoice();
     void oneTabStop();
+    void tabLandsOnTheSelectedItem_data();
+    void tabLandsOnTheSelectedItem();
+    void clickAnywhereInTheColumn_data();
+    void clickAnywhereInTheColumn();
 };
 
 void TestRadioGroup::layout_data()
@@ -76,7 +80,7 @@ void TestRadioGroup::indexBeforeItems()
 void TestRadioGroup::clickedByUserOnly()
 {
     Fixture f;
-    QSignalSpy spy(f.group, &TRadioGroup::clicked);
+    QSignalSpy spy(f.group, &TRadioGroup::selectedByUser);
     f.group->setItemIndex(1);
     QCOMPARE(spy.count(), 0);
     QRadioButton *wav = f.group->button(2);
@@ -92,7 +96,7 @@ void TestRadioGroup::clickedByUserOnly()
 void TestRadioGroup::arrowsMoveTheChoice()
 {
     Fixture f;
-    QSignalSpy spy(f.group, &TRadioGroup::clicked);
+    QSignalSpy spy(f.group, &TRadioGroup::selectedByUser);
     f.group->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(f.group->ItemIndex(), 1);
@@ -116,6 +120,93 @@ void TestRadioGroup::oneTabStop()
     QCOMPARE(QApplication::focusWidget(), f.group->button(1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), f.before);
+}
+
+void TestRadioGroup::tabLandsOnTheSelectedItem_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse, from another control") << "mouse";
+    QTest::newRow("mouse, within the group") << "mouse within";
+    QTest::newRow("arrow key") << "arrow";
+    QTest::newRow("code") << "code";
+}
+
+void TestRadioGroup::tabLandsOnTheSelectedItem()
+{
+    QFETCH(QString, how);
+    Fixture f;
+    // The owner sends the focus home after each choice, as the window does.
+    QObject::connect(f.group, &TRadioGroup::selectedByUser, f.before,
+                     [&f] { f.before->setFocus(); });
+    // The first item has had the focus once (the window opens that way).
+    f.before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.group->button(0));
+
+    QRadioButton *wma = f.group->button(1);
+    const QPoint onLabel(8, wma->height() / 2);
+    if (how == QLatin1String("mouse")) {
+        f.before->setFocus();
+        QTest::mouseClick(wma, Qt::LeftButton, {}, onLabel);
+    } else if (how == QLatin1String("mouse within")) {
+        QTest::mouseClick(wma, Qt::LeftButton, {}, onLabel);
+    } else if (how == QLatin1String("arrow")) {
+        QTest::keyClick(f.group->button(0), Qt::Key_Right);
+    } else {
+        f.group->setItemIndex(1);
+        f.before->setFocus();
+    }
+    QCOMPARE(f.group->ItemIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), f.before);
+
+    // Into the group from either side.
+    f.after->setFocus();
+    QTest::keyClick(f.after, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), wma);
+    QTest::keyClick(wma, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f.before);
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), wma);
+    // From the selected item an arrow selects the next one, wrapping round.
+    QTest::keyClick(wma, Qt::Key_Right);
+    QCOMPARE(f.group->ItemIndex(), 2);
+    QCOMPARE(QApplication::focusWidget(), f.before);
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.group->button(2));
+    QTest::keyClick(f.group->button(2), Qt::Key_Right);
+    QCOMPARE(f.group->ItemIndex(), 0);
+}
+
+void TestRadioGroup::clickAnywhereInTheColumn_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("takesFocus");
+    // The items fill the rows from the caption's text height to 4 pixels
+    // above the bottom edge, each column 170 pixels wide from x = 8.
+    QTest::newRow("right of wma's label") << QPoint(178 + 165, 30) << 1 << true;
+    QTest::newRow("right of wav's label") << QPoint(348 + 160, 20) << 2 << true;
+    QTest::newRow("on the caption") << QPoint(40, 3) << 0 << false;
+    QTest::newRow("left border") << QPoint(3, 30) << 0 << false;
+    QTest::newRow("bottom border") << QPoint(250, 47) << 0 << false;
+}
+
+void TestRadioGroup::clickAnywhereInTheColumn()
+{
+    QFETCH(QPoint, at);
+    QFETCH(int, index);
+    QFETCH(bool, takesFocus);
+    Fixture f;
+    f.group->setTitle(QStringLiteral("Extension des pistes : "));
+    f.before->setFocus();
+    // As the window delivers a click: to the control under the pointer.
+    QWidget *target = f.group->childAt(at);
+    if (!target)
+        target = f.group;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(f.group, at));
+    QCOMPARE(f.group->ItemIndex(), index);
+    QCOMPARE(QApplication::focusWidget(),
+             takesFocus ? static_cast<QWidget *>(f.group->button(index)) : f.before);
 }
 
 QTEST_MAIN(TestRadioGroup)
