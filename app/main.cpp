@@ -47,7 +47,13 @@ int main(int argc, char *argv[])
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null/"));
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sillonet.svg")));
+    // The icon as drawn for each size the window system asks for: from the
+    // scalable drawing, Qt would render it at several sizes at every start.
+    // The desktop's menus take the scalable one through the desktop file.
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/sillonet-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 
     // The help engine is ready before any window and gone after the last one.
     HelpEngineLoader helpEngine;

@@ -1,6 +1,7 @@
 // The Save command writing a 100,000-line list through the program's own code
-// (the real window, its dialog answered), against the same bytes written with a
-// plain QFile into the same folder.
+// (the real window, its dialog answered), against the same bytes written into
+// the same folder with a bare QSaveFile: a save that, like the command's, goes
+// through a temporary file, syncs it and renames it over the old one.
 #include "Alternate.h"
 #include "AppFonts.h"
 #include "MainWindow.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,9 +72,9 @@ int main(int argc, char *argv[])
     const AlternateTimes times = alternate(
         kRounds, [form] { form->tlbtnEnregistrerClick(); },
         [&] {
-            QFile file(anchorPath);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                file.write(bytes) != bytes.size())
+            QSaveFile file(anchorPath);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+                !file.commit())
                 std::fprintf(stderr, "save: anchor write failed\n");
         });
     QFile saved(programPath);

@@ -14,7 +14,8 @@ bool g_available = false;
 } // namespace
 
 // Wine's outline Tahoma, a close relative of the bitmap face, stands in where
-// bitmaps cannot be used.
+// bitmaps cannot be used. Registered only then: where the bitmap face serves,
+// reading the file would only slow every start.
 void registerStandIn()
 {
     const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
@@ -24,7 +25,6 @@ void registerStandIn()
 
 bool registerWindowFont()
 {
-    registerStandIn();
     if (QFontDatabase::families().contains(kFace)) {
         g_available = true;
         return true;
@@ -59,6 +59,8 @@ QFont windowFont()
         font.setFamily(kFace);
         return font;
     }
+    if (qGuiApp)
+        registerStandIn();
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);

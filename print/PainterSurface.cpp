@@ -6,9 +6,7 @@
 #include <QPrinter>
 #include <QScreen>
 
-#ifdef SILLONET_HAVE_CUPS
-#include <cups/cups.h>
-#endif
+#include <dlfcn.h>
 
 namespace {
 
@@ -22,19 +20,29 @@ qreal screenDpi()
     return kDefaultScreenDpi;
 }
 
+// The spooler's status for its last request, as libcups numbers it: anything
+// above "successful-ok-events-complete" is a refusal.
+constexpr int kLastSuccessfulStatus = 0x0007;
+
 // Qt hands a job to CUPS only when the painter ends and drops the answer, so a
 // queue that refuses the job (stopped accepting, or gone) would fail in silence.
-// The spooler's verdict on that last request is still there to read.
+// The spooler's verdict on that last request is still there to read. libcups is
+// not linked: it drags a dozen libraries into every start for this one call.
+// Qt's CUPS plugin has loaded it by the time a job is handed over, privately,
+// so the call is looked up in that very library; when no plugin loaded it, no
+// job went through CUPS and there is nothing to read.
 bool spoolerRefusedLastJob(const QPrinter &printer)
 {
-#ifdef SILLONET_HAVE_CUPS
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
         return false;
-    return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
-#else
-    Q_UNUSED(printer);
-    return false;
-#endif
+    void *cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!cups)
+        return false;
+    using LastError = int (*)();
+    const auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
+    const bool refused = lastError && lastError() > kLastSuccessfulStatus;
+    dlclose(cups);
+    return refused;
 }
 
 } // namespace

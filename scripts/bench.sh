@@ -60,19 +60,19 @@ row "----------------------" "--------------------------" "---------------------
 for mode in offscreen x11; do
     p=startup_${mode}
     row "start-up, $mode" "$(fmt "$(get ${p}_program_ms_median)") ms ($(fmt "$(get ${p}_program_ms_spread_pct)" 0)%)" \
-        "$(fmt "$(get ${p}_anchor_ms_median)") ms" "$(fmt "$(get ${p}_ratio)")" "ratio <= 1.3" \
-        "$(verdict "$(get ${p}_ratio)" "<=" 1.3)"
+        "$(fmt "$(get ${p}_anchor_ms_median)") ms" "$(fmt "$(get ${p}_ratio)")" "ratio <= 1.10" \
+        "$(verdict "$(get ${p}_ratio)" "<=" 1.10)"
     m=memory_${mode}
     row "peak memory, $mode" "$(fmt "$(get ${m}_program_mib_median)" 1) MiB" \
-        "$(fmt "$(get ${m}_anchor_mib_median)" 1) MiB" "$(fmt "$(get ${m}_ratio)")" "ratio <= 1.2" \
-        "$(verdict "$(get ${m}_ratio)" "<=" 1.2)"
+        "$(fmt "$(get ${m}_anchor_mib_median)" 1) MiB" "$(fmt "$(get ${m}_ratio)")" "ratio <= 1.10" \
+        "$(verdict "$(get ${m}_ratio)" "<=" 1.10)"
 done
 row "memory per line" "$(fmt "$(get memory_per_line_bytes)" 0) B/line" \
     "$(fmt "$(get memory_per_line_text_bytes)" 0) B of text" "$(fmt "$(get memory_per_line_ratio)" 1)" \
     "linear" "$(LC_ALL=C awk -v l="$(get memory_per_line_linearity)" 'BEGIN { print (l != "n/a" && l <= 1.5) ? "ok" : "check" }')"
 row "save 100,000 lines" "$(fmt "$(get save_program_ms_median)") ms ($(fmt "$(get save_program_ms_spread_pct)" 0)%)" \
-    "$(fmt "$(get save_anchor_ms_median)") ms (QFile)" "$(fmt "$(get save_ratio)")" "<= 50 ms, 1.5" \
-    "$( [[ $(verdict "$(get save_program_ms_median)" "<=" 50) == ok && $(verdict "$(get save_ratio)" "<=" 1.5) == ok ]] && echo ok || echo MISSED)"
+    "$(fmt "$(get save_anchor_ms_median)") ms (QSaveFile)" "$(fmt "$(get save_ratio)")" "<= 50 ms, 1.2" \
+    "$( [[ $(verdict "$(get save_program_ms_median)" "<=" 50) == ok && $(verdict "$(get save_ratio)" "<=" 1.2) == ok ]] && echo ok || echo MISSED)"
 row "print, per page" "$(fmt "$(get print_10000_ms_per_page_median)") ms (10,000 lines)" \
     "$(fmt "$(get print_1000_ms_per_page_median)") ms (1,000)" "$(fmt "$(get print_ratio)")" "ratio <= 1.2" \
     "$(verdict "$(get print_ratio)" "<=" 1.2)"
