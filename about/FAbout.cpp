@@ -4,7 +4,6 @@
 #include "Beep.h"
 #include "ErrorBox.h"
 #include "MemoryText.h"
-#include "SillonetResources.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -13,22 +12,12 @@ namespace {
 
 constexpr int kTextHeight = 13;
 
-void ensureResources()
-{
-    static const bool registered = [] {
-        initSillonetResources();
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
-
 } // namespace
 
 TFAbout::TFAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
-    ensureResources();
     setupUi(this);
     setFixedSize(294, 268);
     setFont(AppFonts::windowFont());
