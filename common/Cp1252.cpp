@@ -1,5 +1,7 @@
 #include "Cp1252.h"
 
+#include <array>
+
 namespace Cp1252 {
 
 namespace {
@@ -7,18 +9,27 @@ namespace {
 // What a character that Windows-1252 cannot hold is written as.
 constexpr char kSubstitute = '\x1A';
 
+// The highest character the code page holds (the trade mark sign).
+constexpr char16_t kHighest = 0x2122;
+
+// The code of every character up to the highest, or -1: worked out by the
+// compiler from the 32-character table, so encoding is one lookup per
+// character with nothing to fill when the program runs.
+constexpr std::array<qint16, kHighest + 1> kCodes = [] {
+    std::array<qint16, kHighest + 1> codes{};
+    for (int u = 0; u <= kHighest; ++u)
+        codes[u] = qint16(u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? u : -1);
+    for (int i = 0; i < 32; ++i)
+        codes[kHighCodes[i]] = qint16(0x80 + i);
+    return codes;
+}();
+
 } // namespace
 
 int codeOf(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    for (int i = 0; i < 32; ++i) {
-        if (kHighCodes[i] == u)
-            return 0x80 + i;
-    }
-    return -1;
+    return u <= kHighest ? kCodes[u] : -1;
 }
 
 bool canEncode(QChar c)
