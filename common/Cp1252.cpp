@@ -24,23 +24,30 @@ constexpr std::array<qint16, kHighest + 1> kCodes = [] {
     return codes;
 }();
 
-} // namespace
-
-int codeOf(QChar c)
+// Inlined into every loop below: a call per character costs more than the
+// lookup itself.
+inline int lookup(QChar c)
 {
     const char16_t u = c.unicode();
     return u <= kHighest ? kCodes[u] : -1;
 }
 
+} // namespace
+
+int codeOf(QChar c)
+{
+    return lookup(c);
+}
+
 bool canEncode(QChar c)
 {
-    return codeOf(c) >= 0;
+    return lookup(c) >= 0;
 }
 
 bool canEncode(QStringView text)
 {
     for (QChar c : text)
-        if (codeOf(c) < 0)
+        if (lookup(c) < 0)
             return false;
     return true;
 }
@@ -51,8 +58,8 @@ QByteArray encode(QStringView text, bool *ok)
     bool all = true;
     char *data = out.data();
     for (QChar c : text) {
-        const int code = codeOf(c);
-        all = all && code >= 0;
+        const int code = lookup(c);
+        all &= code >= 0;
         *data++ = code >= 0 ? char(code) : kSubstitute;
     }
     if (ok)
@@ -66,7 +73,7 @@ QString keepEncodable(QStringView text, bool *dropped)
     out.reserve(text.size());
     bool any = false;
     for (QChar c : text) {
-        if (codeOf(c) >= 0)
+        if (lookup(c) >= 0)
             out.append(c);
         else
             any = true;
