@@ -1,5 +1,12 @@
-# Thin front over CMake. `make run` and `make test` are the README's two commands.
-BUILD ?= build
+# Thin front over CMake and its presets (CMakePresets.json). `make run` and
+# `make test` are the README's two commands.
+PRESET ?= default
+# Each preset's build folder, as CMakePresets.json names it.
+BUILD_default := build
+BUILD_sanitizer := build-asan
+BUILD_fuzz := build-fuzz
+BUILD_ci := build-ci
+BUILD ?= $(BUILD_$(PRESET))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -11,7 +18,7 @@ deps:
 	@bash scripts/deps.sh
 
 configure:
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --preset $(PRESET) -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -40,10 +47,10 @@ fuzz: deps
 
 # The whole suite once with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DSILLONET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	@$(MAKE) --no-print-directory test PRESET=sanitizer BUILD=$(BUILD_sanitizer)
 
 package: deps build
 	@cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) $(BUILD_sanitizer) $(BUILD_ci)

@@ -5,7 +5,6 @@
 #include "Beep.h"
 #include "ErrorBox.h"
 #include "MemoryText.h"
-#include "SillonetResources.h"
 #include "ui_FAbout.h"
 
 #include <QKeyEvent>
@@ -15,15 +14,6 @@ namespace {
 
 constexpr int kTextHeight = 13;
 
-void ensureResources()
-{
-    static const bool registered = [] {
-        initSillonetResources();
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
-
 } // namespace
 
 TFAbout::TFAbout(QWidget *parent)
@@ -31,7 +21,6 @@ TFAbout::TFAbout(QWidget *parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_ui(std::make_unique<Ui::TFAbout>())
 {
-    ensureResources();
     m_ui->setupUi(this);
     setFixedSize(294, 268);
     setFont(AppFonts::windowFont());

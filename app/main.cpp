@@ -2,7 +2,6 @@
 #include "HtmlHelp.h"
 #include "MainWindow.h"
 #include "QtTranslation.h"
-#include "SillonetResources.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -31,7 +30,6 @@ void startupMessages(QtMsgType type, const QMessageLogContext &, const QString &
 
 int main(int argc, char *argv[])
 {
-    initSillonetResources();
     const QtMessageHandler previous = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);

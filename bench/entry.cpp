@@ -2,7 +2,6 @@
 // and prints the median and the largest time of one step for each N.
 #include "AppFonts.h"
 #include "MainWindow.h"
-#include "SillonetResources.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
@@ -58,7 +57,6 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    initSillonetResources();
     QApplication app(argc, argv);
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());

@@ -3,7 +3,6 @@
 // whether it stays linear.
 #include "AppFonts.h"
 #include "MainWindow.h"
-#include "SillonetResources.h"
 #include "Stats.h"
 #include "ui_MainWindow.h"
 
@@ -36,7 +35,6 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    initSillonetResources();
     QApplication app(argc, argv);
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());

@@ -7,7 +7,6 @@
 #include "MainWindow.h"
 #include "PlaylistWriter.h"
 #include "SaveDialog.h"
-#include "SillonetResources.h"
 #include "Stats.h"
 #include "ui_MainWindow.h"
 
@@ -40,7 +39,6 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    initSillonetResources();
     QApplication app(argc, argv);
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());

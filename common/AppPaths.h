@@ -4,11 +4,7 @@
 
 namespace AppPaths {
 
-// The folder of the running executable, with its trailing separator, after
-// every symbolic link is resolved (the program may be started through one).
-QString executableFolder();
-
-// The help file beside the executable.
+// The help file beside the executable, wherever the program was started from.
 QString helpFilePath();
 
 } // namespace AppPaths

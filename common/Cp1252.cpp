@@ -1,115 +1,79 @@
 #include "Cp1252.h"
 
-#include <QStringEncoder>
-
-#include <bitset>
-#include <vector>
+#include <array>
 
 namespace Cp1252 {
 
 namespace {
 
-QStringEncoder makeEncoder()
-{
-    QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
-    Q_ASSERT(encoder.isValid());
-    return encoder;
-}
+// What a character that Windows-1252 cannot hold is written as.
+constexpr char kSubstitute = '\x1A';
 
-// One bit per BMP code unit, filled once from the codec itself so that the
-// check and the encoding can never disagree.
-struct Table
-{
-    std::bitset<0x10000> holds;
-    // The byte of every character the code page holds, for encoding without
-    // a codec call per character.
-    std::vector<char> bytes = std::vector<char>(0x10000, '\x1A');
+// The highest character the code page holds (the trade mark sign).
+constexpr char16_t kHighest = 0x2122;
 
-    Table()
-    {
-        // The encoder's error flag stays set once raised, so a shared encoder
-        // only sorts out the substitutes; what it maps is confirmed afresh.
-        QStringEncoder shared = makeEncoder();
-        for (char32_t u = 0; u < 0x10000; ++u) {
-            if (u >= 0xD800 && u <= 0xDFFF)
-                continue;
-            const QChar c(static_cast<char16_t>(u));
-            const QByteArray encoded = shared.encode(QStringView(&c, 1));
-            if (encoded.size() != 1 || (encoded.at(0) == '\x1A' && u != 0x1A))
-                continue;
-            if (u < 0x80) {
-                holds.set(u);
-                bytes[u] = char(u);
-                continue;
-            }
-            QStringEncoder fresh = makeEncoder();
-            const QByteArray confirmed = fresh.encode(QStringView(&c, 1));
-            if (!fresh.hasError() && confirmed.size() == 1) {
-                holds.set(u);
-                bytes[u] = confirmed.at(0);
-            }
-        }
-    }
-};
+// The code of every character up to the highest, or -1: worked out by the
+// compiler from the 32-character table, so encoding is one lookup per
+// character with nothing to fill when the program runs.
+constexpr std::array<qint16, kHighest + 1> kCodes = [] {
+    std::array<qint16, kHighest + 1> codes{};
+    for (int u = 0; u <= kHighest; ++u)
+        codes[u] = qint16(u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? u : -1);
+    for (int i = 0; i < 32; ++i)
+        codes[kHighCodes[i]] = qint16(0x80 + i);
+    return codes;
+}();
 
-const Table &table()
+// Inlined into every loop below: a call per character costs more than the
+// lookup itself.
+inline int lookup(QChar c)
 {
-    static const Table t;
-    return t;
+    const char16_t u = c.unicode();
+    return u <= kHighest ? kCodes[u] : -1;
 }
 
 } // namespace
 
+int codeOf(QChar c)
+{
+    return lookup(c);
+}
+
 bool canEncode(QChar c)
 {
-    return table().holds.test(c.unicode());
+    return lookup(c) >= 0;
 }
 
 bool canEncode(QStringView text)
 {
-    const Table &t = table();
     for (QChar c : text)
-        if (!t.holds.test(c.unicode()))
+        if (lookup(c) < 0)
             return false;
     return true;
 }
 
 QByteArray encode(QStringView text, bool *ok)
 {
-    // The table was filled from the codec itself, so this is the codec's own
-    // answer, one lookup per character.
-    const Table &t = table();
     QByteArray out(text.size(), Qt::Uninitialized);
     bool all = true;
     char *data = out.data();
-    const char16_t *units = reinterpret_cast<const char16_t *>(text.data());
-    const char *bytes = t.bytes.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        data[i] = bytes[units[i]];
-    // Only a byte the substitute stands for needs a second look.
-    for (qsizetype i = 0; i < text.size() && all; ++i)
-        all = data[i] != '\x1A' || units[i] == 0x1A;
+    for (QChar c : text) {
+        const int code = lookup(c);
+        all &= code >= 0;
+        *data++ = code >= 0 ? char(code) : kSubstitute;
+    }
     if (ok)
         *ok = all;
     return out;
 }
 
-int codeOf(QChar c)
-{
-    const Table &t = table();
-    if (!t.holds.test(c.unicode()))
-        return -1;
-    return static_cast<unsigned char>(t.bytes[c.unicode()]);
-}
-
 QString keepEncodable(QStringView text, bool *dropped)
 {
-    const Table &t = table();
     QString out;
     out.reserve(text.size());
     bool any = false;
     for (QChar c : text) {
-        if (t.holds.test(c.unicode()))
+        if (lookup(c) >= 0)
             out.append(c);
         else
             any = true;

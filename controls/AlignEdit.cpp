@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -30,10 +29,7 @@ Qt::Alignment toQt(TAlignEdit::TAlignment alignment)
 
 QChar fromCode(char code)
 {
-    const QByteArray byte(1, code);
-    QStringDecoder decoder("windows-1252");
-    const QString text = decoder.decode(byte);
-    return text.isEmpty() ? QChar(u'?') : text.at(0);
+    return Cp1252::charOf(static_cast<unsigned char>(code));
 }
 
 bool isEnter(int key)

@@ -1,5 +1,6 @@
 #include "ChmFile.h"
 
+#include "ChmFormat.h"
 #include "ChmPrecheck.h"
 
 #include <QFile>
@@ -9,21 +10,15 @@
 
 namespace {
 
-const QByteArray kContent = QByteArrayLiteral("::DataSpace/Storage/MSCompressed/Content");
-const QByteArray kControlData = QByteArrayLiteral("::DataSpace/Storage/MSCompressed/ControlData");
-const QByteArray kResetTable = QByteArrayLiteral(
-    "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
-    "InstanceData/ResetTable");
+using namespace ChmFormat;
 
 // chmlib sizes its buffers by the block length, so a block may not be larger
 // than the largest window.
-constexpr quint64 kMaxBlock = ChmPrecheck::kMaxWindow;
+constexpr quint64 kMaxBlock = kMaxWindow;
 // chmlib reads a compressed block into a buffer of the block length plus this.
 constexpr quint64 kBlockSlack = 6144;
 // More output than any help file holds; keeps the reset table small too.
 constexpr quint64 kMaxUncompressed = quint64(1) << 30;
-
-using ChmPrecheck::littleEndian;
 
 } // namespace
 
@@ -108,13 +103,13 @@ bool ChmFile::checkCompression()
     // Reset table: version, block count, unknown, table offset, then 64-bit
     // uncompressed length, compressed length and block length; the table
     // holds one 64-bit compressed offset per block.
-    if (table->size() < 0x28 || littleEndian(*table, 0, 4) != 2)
+    if (table->size() < 0x28 || littleEndian<quint32>(*table, 0) != 2)
         return false;
-    const quint64 blockCount = littleEndian(*table, 4, 4);
-    const quint64 tableOffset = littleEndian(*table, 12, 4);
-    const quint64 uncompressedLength = littleEndian(*table, 16, 8);
-    const quint64 compressedLength = littleEndian(*table, 24, 8);
-    const quint64 blockLength = littleEndian(*table, 32, 8);
+    const quint64 blockCount = littleEndian<quint32>(*table, 4);
+    const quint64 tableOffset = littleEndian<quint32>(*table, 12);
+    const quint64 uncompressedLength = littleEndian<quint64>(*table, 16);
+    const quint64 compressedLength = littleEndian<quint64>(*table, 24);
+    const quint64 blockLength = littleEndian<quint64>(*table, 32);
     if (blockLength == 0 || blockLength > kMaxBlock || uncompressedLength > kMaxUncompressed)
         return false;
     if (compressedLength > content.length)
@@ -124,7 +119,7 @@ bool ChmFile::checkCompression()
         return false;
     quint64 previous = 0;
     for (quint64 block = 0; block < blockCount; ++block) {
-        const quint64 offset = littleEndian(*table, qsizetype(tableOffset + 8 * block), 8);
+        const quint64 offset = littleEndian<quint64>(*table, qsizetype(tableOffset + 8 * block));
         if (offset < previous || offset > compressedLength ||
             (block > 0 && offset - previous > blockLength + kBlockSlack))
             return false;

@@ -1,5 +1,7 @@
 #include "ChmPrecheck.h"
 
+#include "ChmFormat.h"
+
 #include <QFile>
 #include <QList>
 
@@ -9,11 +11,7 @@ namespace ChmPrecheck {
 
 namespace {
 
-const QByteArray kContent = QByteArrayLiteral("::DataSpace/Storage/MSCompressed/Content");
-const QByteArray kControlData = QByteArrayLiteral("::DataSpace/Storage/MSCompressed/ControlData");
-const QByteArray kResetTable = QByteArrayLiteral(
-    "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
-    "InstanceData/ResetTable");
+using namespace ChmFormat;
 
 // Directory chunks are 4 or 8 KiB in every help compiler's output.
 constexpr quint64 kMaxChunk = 1u << 20;
@@ -52,15 +50,15 @@ std::optional<Layout> readLayout(QFile &file)
     const QByteArray head = file.read(0x60);
     if (head.size() < 0x58 || !head.startsWith("ITSF"))
         return std::nullopt;
-    const quint64 version = littleEndian(head, 4, 4);
+    const quint64 version = littleEndian<quint32>(head, 4);
     if ((version != 2 && version != 3) || (version == 3 && head.size() < 0x60))
         return std::nullopt;
-    const quint64 dirOffset = littleEndian(head, 0x48, 8);
-    const quint64 dirLength = littleEndian(head, 0x50, 8);
+    const quint64 dirOffset = littleEndian<quint64>(head, 0x48);
+    const quint64 dirLength = littleEndian<quint64>(head, 0x50);
     if (dirOffset > size || dirLength > size - dirOffset || dirLength < 0x54)
         return std::nullopt;
     Layout layout;
-    layout.dataOffset = version == 3 ? littleEndian(head, 0x58, 8) : dirOffset + dirLength;
+    layout.dataOffset = version == 3 ? littleEndian<quint64>(head, 0x58) : dirOffset + dirLength;
     if (layout.dataOffset > size)
         return std::nullopt;
 
@@ -69,11 +67,11 @@ std::optional<Layout> readLayout(QFile &file)
     const QByteArray dir = file.read(0x54);
     if (dir.size() < 0x54 || !dir.startsWith("ITSP"))
         return std::nullopt;
-    const quint64 headerLength = littleEndian(dir, 8, 4);
-    layout.chunkLength = littleEndian(dir, 0x10, 4);
-    layout.chunkCount = littleEndian(dir, 0x2C, 4);
-    layout.indexRoot = qint32(littleEndian(dir, 0x1C, 4));
-    layout.indexHead = qint32(littleEndian(dir, 0x20, 4));
+    const quint64 headerLength = littleEndian<quint32>(dir, 8);
+    layout.chunkLength = littleEndian<quint32>(dir, 0x10);
+    layout.chunkCount = littleEndian<quint32>(dir, 0x2C);
+    layout.indexRoot = qint32(littleEndian<quint32>(dir, 0x1C));
+    layout.indexHead = qint32(littleEndian<quint32>(dir, 0x20));
     if (headerLength > dirLength || layout.chunkLength < 0x20 || layout.chunkLength > kMaxChunk)
         return std::nullopt;
     if (layout.chunkCount > (dirLength - headerLength) / layout.chunkLength)
@@ -167,7 +165,7 @@ bool validIndex(QFile &file, const Layout &layout)
         const bool listing = chunk.startsWith("PMGL");
         if (listing || chunk.startsWith("PMGI")) {
             const quint64 first = listing ? 0x14 : 0x08;
-            const quint64 freeSpace = littleEndian(chunk, 4, 4);
+            const quint64 freeSpace = littleEndian<quint32>(chunk, 4);
             if (freeSpace > layout.chunkLength - first)
                 return false;
             ChunkReader reader(chunk, qsizetype(first), qsizetype(layout.chunkLength - freeSpace));
@@ -217,7 +215,7 @@ Lookup find(QFile &file, const Layout &layout, const QByteArray &name, Entry &en
         const QByteArray chunk = file.read(qint64(layout.chunkLength));
         if (quint64(chunk.size()) != layout.chunkLength)
             return Lookup::Malformed;
-        const quint64 freeSpace = littleEndian(chunk, 4, 4);
+        const quint64 freeSpace = littleEndian<quint32>(chunk, 4);
         if (chunk.startsWith("PMGL")) {
             if (freeSpace > layout.chunkLength - 0x14)
                 return Lookup::Malformed;
@@ -257,23 +255,15 @@ Lookup find(QFile &file, const Layout &layout, const QByteArray &name, Entry &en
 
 } // namespace
 
-quint64 littleEndian(QByteArrayView data, qsizetype at, int bytes)
-{
-    quint64 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
-    return value;
-}
-
 bool validControlData(QByteArrayView data)
 {
     if (data.size() < 0x18 || data.sliced(4, 4) != "LZXC")
         return false;
     // chmlib computes in 32 bits; so does this, to see the values it will use.
-    const auto version = quint32(littleEndian(data, 8, 4));
-    auto resetInterval = quint32(littleEndian(data, 12, 4));
-    auto windowSize = quint32(littleEndian(data, 16, 4));
-    const auto windowsPerReset = quint32(littleEndian(data, 20, 4));
+    const auto version = littleEndian<quint32>(data, 8);
+    auto resetInterval = littleEndian<quint32>(data, 12);
+    auto windowSize = littleEndian<quint32>(data, 16);
+    const auto windowsPerReset = littleEndian<quint32>(data, 20);
     if (version == 2) {
         resetInterval *= 0x8000u;
         windowSize *= 0x8000u;

@@ -11,16 +11,11 @@
 // is found the way chmlib will find it and checked too.
 namespace ChmPrecheck {
 
-inline constexpr quint32 kMinWindow = 1u << 15;
-inline constexpr quint32 kMaxWindow = 1u << 21;
-
 // True when chmlib can be given the file.
 bool acceptable(const QString &path);
 
 // The compression control data: size, "LZXC", version, reset interval,
 // window size and windows per reset, as chmlib will use them.
 bool validControlData(QByteArrayView data);
-
-quint64 littleEndian(QByteArrayView data, qsizetype at, int bytes);
 
 } // namespace ChmPrecheck

@@ -1,5 +1,6 @@
 #include "SystemInfo.h"
 
+#include "ChmFormat.h"
 #include "TextDecoding.h"
 
 #include <QByteArray>
@@ -15,14 +16,6 @@ enum RecordCode : quint16
     Locale = 4,
 };
 
-quint32 readLittleEndian(QByteArrayView data, qsizetype at, int bytes)
-{
-    quint32 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
-    return value;
-}
-
 // Record strings end at their first NUL, if they have one.
 QByteArrayView recordString(QByteArrayView data)
 {
@@ -37,14 +30,14 @@ std::optional<SystemInfo> SystemInfo::parse(QByteArrayView data)
     if (data.size() < 4)
         return std::nullopt;
     SystemInfo info;
-    info.version = readLittleEndian(data, 0, 4);
+    info.version = ChmFormat::littleEndian<quint32>(data, 0);
 
     // Strings are decoded once the locale is known; it may come after them.
     QByteArrayView raw[4];
     qsizetype at = 4;
     while (data.size() - at >= 4) {
-        const auto code = static_cast<quint16>(readLittleEndian(data, at, 2));
-        const qsizetype length = readLittleEndian(data, at + 2, 2);
+        const auto code = ChmFormat::littleEndian<quint16>(data, at);
+        const qsizetype length = ChmFormat::littleEndian<quint16>(data, at + 2);
         at += 4;
         if (length > data.size() - at)
             break;
@@ -53,7 +46,7 @@ std::optional<SystemInfo> SystemInfo::parse(QByteArrayView data)
         if (code <= Title)
             raw[code] = recordString(record);
         else if (code == Locale && record.size() >= 4)
-            info.localeId = readLittleEndian(record, 0, 4);
+            info.localeId = ChmFormat::littleEndian<quint32>(record, 0);
     }
 
     info.contentsFile = TextDecoding::fromLocaleBytes(raw[ContentsFile], info.localeId);

@@ -1,17 +1,12 @@
 #include "TextDecoding.h"
 
+#include "Cp1252.h"
+
 #include <QStringDecoder>
 
 namespace TextDecoding {
 
 namespace {
-
-// 0x80..0x9F; the five codes Windows-1252 leaves undefined keep their C1
-// value, as browsers do.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // How far into a page a charset declaration is looked for.
 constexpr qsizetype kHeadLength = 2048;
@@ -30,17 +25,6 @@ QString fromUtf8(QByteArrayView bytes)
 }
 
 } // namespace
-
-QString fromWindows1252(QByteArrayView bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const char c : bytes) {
-        const auto code = static_cast<unsigned char>(c);
-        *out++ = (code >= 0x80 && code < 0xA0) ? QChar(kHighControls[code - 0x80]) : QChar(code);
-    }
-    return text;
-}
 
 bool isValidUtf8(QByteArrayView bytes)
 {
@@ -83,7 +67,7 @@ QString fromLocaleBytes(QByteArrayView bytes, quint32 localeId)
 {
     if (!usesWindows1252(localeId) && isValidUtf8(bytes))
         return fromUtf8(bytes);
-    return fromWindows1252(bytes);
+    return Cp1252::decode(bytes);
 }
 
 QByteArray declaredCharset(QByteArrayView html)
@@ -119,13 +103,13 @@ QString decodeHtml(QByteArrayView html)
     // Browsers read these labels as Windows-1252 too.
     if (charset == "windows-1252" || charset == "cp1252" || charset == "iso-8859-1" ||
         charset == "latin1" || charset == "us-ascii")
-        return fromWindows1252(html);
+        return Cp1252::decode(html);
     if (!charset.isEmpty()) {
         QStringDecoder decoder(charset.constData());
         if (decoder.isValid())
             return decoder.decode(html);
     }
-    return isValidUtf8(html) ? fromUtf8(html) : fromWindows1252(html);
+    return isValidUtf8(html) ? fromUtf8(html) : Cp1252::decode(html);
 }
 
 } // namespace TextDecoding

@@ -6,10 +6,8 @@
 
 // Help files come from Windows, where text without a declared charset is in
 // the code page of the file's locale; for our French files that is
-// Windows-1252, which Qt has no converter for without ICU.
+// Windows-1252.
 namespace TextDecoding {
-
-QString fromWindows1252(QByteArrayView bytes);
 
 bool isValidUtf8(QByteArrayView bytes);
 

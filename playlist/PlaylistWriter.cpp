@@ -50,26 +50,6 @@ QString systemReason(int error)
         QCoreApplication::translate("PlaylistWriter", "Erreur d'écriture dans le flux"));
 }
 
-mode_t currentUmask()
-{
-    // Linux tells the mask without changing it; setting it to read it back
-    // would briefly hold for Qt's own threads as well.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mask & 0777);
-            }
-        }
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 // Opening for writing without emptying it tells whether the file may be written
 // over at all (read-only, immutable, on a read-only file system) before anything
 // is touched: the rename alone would replace a file that forbids writing.
@@ -81,22 +61,15 @@ void checkWritable(const QString &path, const QByteArray &native)
     ::close(fd);
 }
 
-// The new file replaces the old one, so it takes over the old one's owner and
-// mode; a new file gets the mode any program would give it. A file system that
-// refuses (FAT) keeps its own, which must not stop the save.
-void keepOwnerAndMode(int fd, bool existed, const struct stat &old)
+// QSaveFile gives a new file the mode the umask allows and a replacing file
+// the old one's mode (less its set-id bits), but the group of whoever saves:
+// the old group is kept so that those who shared the file still may. A file
+// system that refuses (FAT), or a group the user is not in, must not stop
+// the save.
+void keepGroup(int fd, const struct stat &old)
 {
-    if (existed) {
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)!::fchown(fd, old.st_uid, old.st_gid);
-        // Writing over the file in place would have cleared its set-user and
-        // set-group bits, as the kernel does for any ordinary writer; a
-        // playlist is no program, so they are never carried over.
-        const mode_t mode = old.st_mode & 01777;
-        (void)!::fchmod(fd, mode);
-    } else {
-        (void)!::fchmod(fd, 0666 & ~currentUmask());
-    }
+    if (old.st_gid != ::getegid())
+        (void)!::fchown(fd, uid_t(-1), old.st_gid);
 }
 
 } // namespace
@@ -137,7 +110,8 @@ void PlaylistWriter::write(const QString &path, const QString &listText)
         const int error = errno;
         failCreate(path, error != 0 ? systemReason(error) : file.errorString());
     }
-    keepOwnerAndMode(file.handle(), existed, old);
+    if (existed)
+        keepGroup(file.handle(), old);
 
     // A full disk can take part of the bytes without any error being raised, so
     // the count is what tells.

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -49,18 +50,6 @@ void hidePageChoices(QPrintDialog &dialog)
         }
     }
 }
-
-class BusyScope
-{
-public:
-    explicit BusyScope(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~BusyScope() { m_flag = false; }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 } // namespace
 
@@ -114,7 +103,7 @@ void PlaylistPrinter::printJob(QPrinter &printer, const DisplayLineSource &lines
 {
     if (m_printing)
         throw EPrinter(tr("Impression en cours"));
-    const BusyScope busy(m_printing);
+    const QScopedValueRollback busy(m_printing, true);
     PainterSurface surface(printer);
     PrinterTextDevice device(surface);
     if (!device.open())

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Fuzzes the help engine's reading path: bash scripts/fuzz.sh [seconds]
-# (default 60). Builds in build-fuzz with clang, seeds the corpus with our own
-# help file, and fails when the fuzzer finds a crash, a leak or a hang.
+# (default 60). Builds the fuzz preset (build-fuzz, clang), seeds the corpus
+# with our own help file, and fails when the fuzzer finds a crash, a leak or a
+# hang.
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 
-cmake -S "$root" -B "$build" -DSILLONET_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+(cd "$root" && cmake --preset fuzz -B "$build" >/dev/null)
 cmake --build "$build" --target fuzz_chm sillonet_help_file -j2
 
 corpus="$build/fuzz-corpus/chm"

@@ -7,7 +7,6 @@
 #include "HtmlHelp.h"
 #include "MainWindow.h"
 #include "QtTranslation.h"
-#include "SillonetResources.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
@@ -130,7 +129,6 @@ void shootModal(const std::function<void()> &command, const QString &name)
 
 int main(int argc, char *argv[])
 {
-    initSillonetResources();
     QApplication app(argc, argv);
     installQtTranslation(app);
     AppFonts::registerWindowFont();

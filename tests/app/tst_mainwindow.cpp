@@ -2,7 +2,6 @@
 #include "Beep.h"
 #include "ErrorBox.h"
 #include "MainWindow.h"
-#include "SillonetResources.h"
 #include "ui_MainWindow.h"
 
 #include <QClipboard>
@@ -61,7 +60,6 @@ private:
 
 void TestMainWindow::initTestCase()
 {
-    initSillonetResources();
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());
     Beep::setSilent(true);

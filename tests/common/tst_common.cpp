@@ -3,6 +3,8 @@
 #include "Cp1252.h"
 #include "ErrorBox.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <functional>
@@ -18,6 +20,7 @@ private slots:
     void encoding();
     void keepEncodable();
     void wholeCodePage();
+    void agreesWithQtCodec();
     void firstLine_data();
     void firstLine();
     void decorate_data();
@@ -84,6 +87,37 @@ void TestCommon::wholeCodePage()
     QVERIFY(std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; }));
     QVERIFY(!Cp1252::canEncode(QChar(char16_t(0x0080))));
     QCOMPARE(Cp1252::codeOf(QChar(char16_t(0x20AC))), 0x80);
+}
+
+void TestCommon::agreesWithQtCodec()
+{
+    // The table is written out by hand; Qt's converter (through ICU) is the
+    // reference it must match, both ways, on every byte and every character.
+    QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        QSKIP("this Qt has no Windows-1252 converter");
+    QByteArray everyByte(256, Qt::Uninitialized);
+    for (int code = 0; code < 256; ++code)
+        everyByte[code] = char(code);
+    const QString expected = decoder.decode(everyByte);
+    QVERIFY(!decoder.hasError());
+    QCOMPARE(Cp1252::decode(everyByte), expected);
+    for (int code = 0; code < 256; ++code)
+        QCOMPARE(Cp1252::charOf(uchar(code)), expected.at(code));
+
+    for (char32_t u = 0; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        const QChar c(static_cast<char16_t>(u));
+        QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+        const QByteArray bytes = encoder.encode(QStringView(&c, 1));
+        // ICU substitutes 0x1A for what it cannot map.
+        const bool mapped =
+            !encoder.hasError() && bytes.size() == 1 && (bytes != "\x1A" || u == 0x1A);
+        const int code = mapped ? uchar(bytes.at(0)) : -1;
+        if (Cp1252::codeOf(c) != code)
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(uint(u), 4, 16, QLatin1Char('0'))));
+    }
 }
 
 void TestCommon::firstLine_data()

@@ -13,7 +13,6 @@
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
 #include "MainWindow.h"
-#include "SillonetResources.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>

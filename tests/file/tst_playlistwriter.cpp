@@ -88,6 +88,7 @@ private slots:
     void bytes();
     void writesTheListAsItsBytes();
     void replacesAnExistingFile();
+    void replacedFileKeepsItsGroup();
     void symlinkKeepsPointingAtTheFile();
     void refusesWhatCannotBeCreated_data();
     void refusesWhatCannotBeCreated();
@@ -166,6 +167,33 @@ void TestPlaylistWriter::replacesAnExistingFile()
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 06755) == 0);
     PlaylistWriter::write(path, QStringLiteral("01. Seul.mp3\r\n"));
     QCOMPARE(modeOf(path), mode_t(0755));
+}
+
+void TestPlaylistWriter::replacedFileKeepsItsGroup()
+{
+    // Root may give a file any group; anyone else one of their other groups.
+    gid_t other = ::getegid() == 0 ? 4 : ::getegid();
+    if (::geteuid() != 0) {
+        QList<gid_t> groups(::getgroups(0, nullptr));
+        groups.resize(::getgroups(int(groups.size()), groups.data()));
+        for (gid_t group : groups)
+            if (group != ::getegid())
+                other = group;
+    }
+    if (other == ::getegid())
+        QSKIP("no group other than the user's own to give the file");
+
+    const QString path = m_dir->filePath(QStringLiteral("partagée.m3u"));
+    writeRaw(path, earlier);
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(::chown(native.constData(), uid_t(-1), other) == 0);
+    QVERIFY(::chmod(native.constData(), 0660) == 0);
+    PlaylistWriter::write(path, QStringLiteral("01. Neuve.mp3\r\n"));
+    struct stat st = {};
+    QVERIFY(::stat(native.constData(), &st) == 0);
+    QCOMPARE(st.st_gid, other);
+    QCOMPARE(modeOf(path), mode_t(0660));
+    QCOMPARE(readAll(path), QByteArray("01. Neuve.mp3\r\n"));
 }
 
 void TestPlaylistWriter::symlinkKeepsPointingAtTheFile()

@@ -2,7 +2,6 @@
 // one by default, so CI replays the same steps), SOAK_SECONDS how long it goes
 // on, SOAK_STEPS where a replay stops.
 #include "AppFonts.h"
-#include "SillonetResources.h"
 #include "SoakDriver.h"
 
 #include <QElapsedTimer>
@@ -45,7 +44,6 @@ class SoakTest : public QObject
 private slots:
     void initTestCase()
     {
-        initSillonetResources();
         AppFonts::registerWindowFont();
         QApplication::setFont(AppFonts::windowFont());
         std::signal(SIGALRM, onHang);

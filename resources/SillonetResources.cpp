@@ -1,8 +1,0 @@
-#include "SillonetResources.h"
-
-#include <QtGlobal>
-
-void initSillonetResources()
-{
-    Q_INIT_RESOURCE(sillonet);
-}
