@@ -55,17 +55,24 @@ void TListMemo::appendListText(const QString &text)
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-void TListMemo::setListText(const QString &text)
+void TListMemo::clearList()
 {
+    if (isListEmpty())
+        return;
     m_systemChange = true;
-    setPlainText(toParagraphs(text)); // also forgets the undo steps
+    setPlainText(QString()); // also forgets the undo steps
     m_systemChange = false;
     m_countedBlocks = 0;
     m_countedLines = 0;
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-QString TListMemo::listTextFromBlocks() const
+bool TListMemo::isListEmpty() const
+{
+    // One empty paragraph: its only character is the document's end mark.
+    return document()->characterCount() <= 1;
+}
+
+QString TListMemo::listText() const
 {
     // toPlainText() would turn no-break spaces into blanks; block texts are raw.
     QString text;

@@ -76,7 +76,9 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    m_form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    m_form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
+        return FileCommands::Answer::Non;
+    };
     delete m_form;
     m_form = nullptr;
 }
@@ -197,7 +199,7 @@ void TestMainWindow::tabCycle()
     // From the extension choice, Tab reaches the title field...
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
-    QCOMPARE(m_form->entry().listText(), QString());
+    QCOMPARE(m_form->form()->memListe->listText(), QString());
 
     // ...and Shift+Tab the number field.
     delete m_form;
@@ -220,13 +222,13 @@ void TestMainWindow::tabCycle()
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
     QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. .mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. .mp3\r\n"));
 }
 
 void TestMainWindow::entryByTab()
 {
     enter(QStringLiteral("Intro"));
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Intro.mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Intro.mp3\r\n"));
     QCOMPARE(ui()->memListe->toPlainText(), QStringLiteral("01. Intro.mp3\n"));
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("02"));
     QCOMPARE(ui()->edTitre->text(), QString());
@@ -249,7 +251,7 @@ void TestMainWindow::entryByClick()
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
     ui()->edTitre->setText(QStringLiteral("Finale"));
     QTest::mouseClick(ui()->memListe->viewport(), Qt::LeftButton);
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Finale.wav\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Finale.wav\r\n"));
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
 }
 
@@ -261,11 +263,11 @@ void TestMainWindow::escapeTitle()
     QVERIFY(!ui()->memListe->isReadOnly());
     QCOMPARE(ui()->edTitre->text(), QString());
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("02"));
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
     // Tab leaves the unlocked list instead of typing a tab.
     QTest::keyClick(ui()->memListe, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != ui()->memListe);
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
 }
 
 void TestMainWindow::emptyNumberShowsErrorAndAddsNothing()
@@ -275,7 +277,7 @@ void TestMainWindow::emptyNumberShowsErrorAndAddsNothing()
     ui()->edTitre->setText(QStringLiteral("Deux"));
     QTest::mouseClick(ui()->memListe->viewport(), Qt::LeftButton);
     QTRY_COMPARE(m_errors, QStringList{"'' n'est pas une valeur entière correcte."});
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
     QCOMPARE(ui()->edTitre->text(), QStringLiteral("Deux"));
     QCOMPARE(ui()->aledNumero->text(), QString());
     QCOMPARE(QApplication::focusWidget(), ui()->memListe);
@@ -289,7 +291,7 @@ void TestMainWindow::numberBeyondFieldLimit()
     enter(QStringLiteral("Long"));
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("1000"));
     enter(QStringLiteral("Plus long"));
-    QCOMPARE(m_form->entry().listText(),
+    QCOMPARE(m_form->form()->memListe->listText(),
              QStringLiteral("999. Long.mp3\r\n1000. Plus long.mp3\r\n"));
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("1001"));
 }
@@ -349,7 +351,7 @@ void TestMainWindow::pastedLineBreakAndForeignCharacters()
     QCOMPARE(ui()->edTitre->text(), after);
     QCOMPARE(Beep::count(), beepsBefore + beeps);
     QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
-    QCOMPARE(m_form->entry().listText(),
+    QCOMPARE(m_form->form()->memListe->listText(),
              QStringLiteral("01. ") + after + QStringLiteral(".mp3\r\n"));
 }
 
@@ -377,7 +379,7 @@ void TestMainWindow::typedForeignCharactersRefused()
     enter(QStringLiteral("x"));
     type(ui()->memListe, typed);
     type(ui()->memListe, QStringLiteral("a"));
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("a"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("a"));
 }
 
 void TestMainWindow::scrollBarFromEighteenDisplayLines()
@@ -429,7 +431,7 @@ void TestMainWindow::noEntryWhenFocusLeavesTheWindow()
     QApplication::setActiveWindow(m_form);
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 
-    QCOMPARE(m_form->entry().listText(), QString());
+    QCOMPARE(m_form->form()->memListe->listText(), QString());
     QCOMPARE(ui()->edTitre->text(), QStringLiteral("En cours"));
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
 }
@@ -443,10 +445,10 @@ void TestMainWindow::handEditIsKept()
     };
     QTest::keyClick(ui()->memListe, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(ui()->memListe, Qt::Key_Backspace);
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3"));
     QVERIFY(m_form->entry().modified());
     enter(QStringLiteral("Deux"));
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
     QVERIFY(ui()->memListe->isReadOnly());
 }
 
@@ -481,7 +483,8 @@ void TestMainWindow::editingKeysInTheUnlockedList()
     QCOMPARE(QApplication::focusWidget(), ui()->memListe);
     QTest::keyClick(ui()->memListe, Qt::Key_End, Qt::ControlModifier);
     events.simulate(ui()->memListe);
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n02. Deux.mp3\r\n") + added);
+    QCOMPARE(m_form->form()->memListe->listText(),
+             QStringLiteral("01. Un.mp3\r\n02. Deux.mp3\r\n") + added);
     QCOMPARE(ui()->memListe->displayLineCount(),
              2 + int(added.count(u'\n')) + int(!added.isEmpty()));
 }

@@ -70,7 +70,7 @@ QString shown(const QString &text)
 SoakDriver::Snapshot SoakDriver::snapshot() const
 {
     Snapshot s;
-    s.list = m_form->entry().listText();
+    s.list = m_form->form()->memListe->listText();
     s.number = m_ui->aledNumero->text();
     s.title = m_ui->edTitre->text();
     s.status = m_statusCount ? m_statusCount->text() : QString();
@@ -117,9 +117,13 @@ bool SoakDriver::check(const Snapshot &before, const Snapshot &after)
     if (const qsizetype at = Cp1252Oracle::firstForeign(after.title); at >= 0)
         return fail(QStringLiteral("title holds U+%1, which Windows-1252 cannot hold")
                         .arg(after.title.at(at).unicode(), 4, 16, QChar(u'0')));
-    if (m_ui->memListe->listTextFromBlocks() != after.list)
+    // The list text read block by block against the document's own raw text,
+    // which keeps no-break spaces as they are.
+    QString raw = m_ui->memListe->document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    if (raw != after.list)
         return fail(QStringLiteral("the list shows %1 but its text is %2")
-                        .arg(shown(m_ui->memListe->listTextFromBlocks()), shown(after.list)));
+                        .arg(shown(raw), shown(after.list)));
     if (!m_form->isVisible())
         return fail(QStringLiteral("the main window closed"));
     if (m_exits > 1)
