@@ -2,6 +2,7 @@
 #include "Beep.h"
 #include "ErrorBox.h"
 #include "MainWindow.h"
+#include "NextModal.h"
 #include "SillonetResources.h"
 #include "ui_MainWindow.h"
 
@@ -423,11 +424,9 @@ void TestMainWindow::noEntryWhenFocusLeavesTheWindow()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     // A dialog comes and goes.
-    QTimer::singleShot(100, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
+    const auto about = NextModal::answer([](QWidget *modal) { modal->close(); });
     m_form->Aproposde1Click();
+    QVERIFY(about.answered());
     QApplication::setActiveWindow(m_form);
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 
