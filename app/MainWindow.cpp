@@ -193,16 +193,9 @@ void TForm1::edTitreExit()
 
 void TForm1::moveFocus(TrackEntry::Focus focus)
 {
-    switch (focus) {
-    case TrackEntry::Focus::Title:
-        ui->edTitre->setFocus(Qt::OtherFocusReason);
-        break;
-    case TrackEntry::Focus::List:
-        ui->memListe->setFocus(Qt::OtherFocusReason);
-        break;
-    case TrackEntry::Focus::Unchanged:
-        break;
-    }
+    QWidget *target =
+        focus == TrackEntry::Focus::List ? static_cast<QWidget *>(ui->memListe) : ui->edTitre;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::memListeChange()

@@ -11,7 +11,6 @@ class TrackEntry
 public:
     enum class Focus
     {
-        Unchanged,
         Title,
         List
     };

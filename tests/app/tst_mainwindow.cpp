@@ -43,6 +43,7 @@ private slots:
     void scrollBarFromEighteenDisplayLines();
     void noEntryWhenFocusLeavesTheWindow();
     void handEditIsKept();
+    void noBreakSpaceReachesCopyAndSave();
     void editingKeysInTheUnlockedList_data();
     void editingKeysInTheUnlockedList();
     void focusMovedWhileInactive();
@@ -449,6 +450,30 @@ void TestMainWindow::handEditIsKept()
     enter(QStringLiteral("Deux"));
     QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
     QVERIFY(ui()->memListe->isReadOnly());
+}
+
+void TestMainWindow::noBreakSpaceReachesCopyAndSave()
+{
+    // The list's own plain text would turn the no-break space into a blank.
+    enter(QStringLiteral("Un"));
+    enter(QStringLiteral("x"));
+    QTest::keyClick(ui()->memListe, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(ui()->memListe, QStringLiteral("a\u00A0b"));
+    const QString expected = QStringLiteral("01. Un.mp3\r\na\u00A0b");
+
+    m_form->tlbtnCopierClick();
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+    QString written;
+    m_form->fileHost().chooseFile = [](const QString &) {
+        return std::optional<QString>(QStringLiteral("/dev/null"));
+    };
+    m_form->fileHost().writeFile = [&written](const QString &, const QString &text) {
+        written = text;
+    };
+    m_form->tlbtnEnregistrerClick();
+    QCOMPARE(written, expected);
+    QVERIFY(!m_form->entry().modified());
 }
 
 void TestMainWindow::editingKeysInTheUnlockedList_data()
