@@ -74,14 +74,21 @@ bool TListMemo::isListEmpty() const
 
 QString TListMemo::listText() const
 {
-    // toPlainText() would turn no-break spaces into blanks; block texts are raw.
-    QString text;
-    text.reserve(document()->characterCount() + document()->blockCount());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin())
-            text += QStringLiteral("\r\n");
-        text += block.text();
+    // toPlainText() would turn no-break spaces into blanks. The raw text keeps
+    // them, with one paragraph separator between lines, and comes in one copy
+    // rather than one per block.
+    const QString raw = document()->toRawText();
+    QString text(raw.size() + raw.count(QChar::ParagraphSeparator), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const QChar c : raw) {
+        if (c == QChar::ParagraphSeparator) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = c;
+        }
     }
+    text.truncate(out - text.constData());
     return text;
 }
 
