@@ -6,9 +6,9 @@ FileCommands::FileCommands(TrackEntry &entry, const Host &host) : m_entry(entry)
 
 bool FileCommands::newPlaylist()
 {
-    if (m_host.confirm(kNewQuestion, ButtonOk | ButtonAnnuler) != Answer::Ok)
+    if (m_host.confirm(kNewQuestion, Button::Ok | Button::Annuler) != Answer::Ok)
         return false;
-    m_entry.clearPlaylist();
+    m_entry.clearPlaylist(m_host.listText().isEmpty());
     return true;
 }
 
@@ -21,7 +21,7 @@ FileCommands::SaveOutcome FileCommands::save()
         return SaveOutcome::Cancelled;
     // The name is kept before the write, so a failed save proposes it again.
     m_PlaylistFileName = *chosen;
-    m_host.writeFile(m_PlaylistFileName, m_entry.listText());
+    m_host.writeFile(m_PlaylistFileName, m_host.listText());
     m_entry.setModified(false);
     return SaveOutcome::Saved;
 }
@@ -30,7 +30,7 @@ bool FileCommands::closeQuery()
 {
     if (!m_entry.modified())
         return true;
-    switch (m_host.confirm(kCloseQuestion, ButtonOui | ButtonNon | ButtonAnnuler)) {
+    switch (m_host.confirm(kCloseQuestion, Button::Oui | Button::Non | Button::Annuler)) {
     case Answer::Oui:
         // A cancelled dialog keeps the window open rather than dropping the
         // list without a word; the user can close again and answer Non.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Confirmation.h"
 #include "TrackEntry.h"
 
 #include <QString>
@@ -12,20 +13,9 @@
 class FileCommands
 {
 public:
-    enum class Answer
-    {
-        Oui,
-        Non,
-        Ok,
-        Annuler
-    };
-    enum Button
-    {
-        ButtonOui = 1,
-        ButtonNon = 2,
-        ButtonOk = 4,
-        ButtonAnnuler = 8
-    };
+    using Answer = Confirmation::Answer;
+    using Button = Confirmation::Button;
+    using Buttons = Confirmation::Buttons;
 
     enum class SaveOutcome
     {
@@ -35,10 +25,12 @@ public:
 
     struct Host
     {
-        // Beeps, then asks with the given buttons (a combination of Button).
-        std::function<Answer(const QString &message, int buttons)> confirm;
+        // Beeps, then asks with the given buttons.
+        std::function<Answer(const QString &message, Buttons buttons)> confirm;
         // Shows the save dialog with the proposed name; the full path chosen, or none.
         std::function<std::optional<QString>(const QString &proposedName)> chooseFile;
+        // The list text, from the list that holds it.
+        std::function<QString()> listText;
         // Writes the list text; throws EFCreateError or EWriteError.
         std::function<void(const QString &path, const QString &listText)> writeFile;
     };
@@ -50,7 +42,8 @@ public:
     // The host is kept by reference, so its answers can be changed later.
     FileCommands(TrackEntry &entry, const Host &host);
 
-    // Asks every time; true when the playlist was reset.
+    // Asks every time; true when the playlist was reset (the window then
+    // empties the list).
     bool newPlaylist();
     // Throws when the file cannot be written; the modified mark then stays.
     SaveOutcome save();

@@ -55,26 +55,40 @@ void TListMemo::appendListText(const QString &text)
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-void TListMemo::setListText(const QString &text)
+void TListMemo::clearList()
 {
+    if (isListEmpty())
+        return;
     m_systemChange = true;
-    setPlainText(toParagraphs(text)); // also forgets the undo steps
+    setPlainText(QString()); // also forgets the undo steps
     m_systemChange = false;
     m_countedBlocks = 0;
     m_countedLines = 0;
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-QString TListMemo::listTextFromBlocks() const
+bool TListMemo::isListEmpty() const
 {
-    // toPlainText() would turn no-break spaces into blanks; block texts are raw.
-    QString text;
-    text.reserve(document()->characterCount() + document()->blockCount());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin())
-            text += QStringLiteral("\r\n");
-        text += block.text();
+    // One empty paragraph: its only character is the document's end mark.
+    return document()->characterCount() <= 1;
+}
+
+QString TListMemo::listText() const
+{
+    // toPlainText() would turn no-break spaces into blanks. The raw text keeps
+    // them, with one paragraph separator between lines, and comes in one copy
+    // rather than one per block.
+    const QString raw = document()->toRawText();
+    QString text(raw.size() + raw.count(QChar::ParagraphSeparator), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const QChar c : raw) {
+        if (c == QChar::ParagraphSeparator) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = c;
+        }
     }
+    text.truncate(out - text.constData());
     return text;
 }
 

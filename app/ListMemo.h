@@ -2,10 +2,10 @@
 
 #include <QPlainTextEdit>
 
-// The playlist's list. It shows the list text (CR LF line ends, which Qt's text
-// widgets cannot hold, so the window keeps the text and this widget only shows
-// it), counts its display lines for the status and the scroll-bar rule, and
-// refuses characters that the saved file could not hold.
+// The playlist's list, and the one home of the list text: one paragraph per
+// line, read back with CR LF between them (Qt's text widgets cannot hold CR LF
+// itself). It counts its display lines for the status and the scroll-bar
+// rule, and refuses characters that the saved file could not hold.
 class TListMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -16,11 +16,13 @@ public:
     // Appends a piece of list text from within the program: one edit, no
     // userEdited(), and the newest line scrolled into view.
     void appendListText(const QString &text);
-    // Replaces the whole text from within the program.
-    void setListText(const QString &text);
+    // Empties the list from within the program; an empty list is left alone.
+    void clearList();
 
-    // The text as the user left it: the blocks joined by CR LF.
-    QString listTextFromBlocks() const;
+    // The list text as the program and the user left it: the blocks joined by
+    // CR LF, so a final line break deleted by hand stays deleted.
+    QString listText() const;
+    bool isListEmpty() const;
 
     // Display lines at the list's real width and font, less one when the last
     // display line is empty. Appends cost only their own lines.

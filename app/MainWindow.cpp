@@ -178,29 +178,29 @@ void TForm1::edTitreExit()
     m_entry.setTitleText(ui->edTitre->text());
     m_entry.setNumberText(ui->aledNumero->text());
 
-    const TrackEntry::StepResult step =
-        m_entry.enterTitle([this](const QString &, const QString &line) {
-            ui->memListe->appendListText(line);
-            return ui->memListe->displayLineCount();
-        });
-
-    if (step.kind == TrackEntry::StepKind::Escaped) {
-        ui->edTitre->setText(m_entry.titleText());
-        ui->memListe->setReadOnly(false);
-        ui->memListe->setFocus(Qt::OtherFocusReason);
-        return;
+    const TrackEntry::StepResult step = m_entry.enterTitle();
+    if (step.kind == TrackEntry::StepKind::Appended) {
+        ui->memListe->appendListText(step.appendedLine);
+        m_entry.lineAppended(ui->memListe->displayLineCount());
+        ui->memListe->setVerticalScrollBarShown(m_entry.verticalScrollBar());
+        ui->aledNumero->setText(m_entry.numberText());
+        m_statusCount->setText(m_entry.status());
     }
-    ui->memListe->setVerticalScrollBarShown(m_entry.verticalScrollBar());
-    ui->aledNumero->setText(m_entry.numberText());
     ui->edTitre->setText(m_entry.titleText());
-    m_statusCount->setText(m_entry.status());
-    ui->memListe->setReadOnly(true);
-    ui->edTitre->setFocus(Qt::OtherFocusReason);
+    ui->memListe->setReadOnly(m_entry.listReadOnly());
+    moveFocus(step.focus);
+}
+
+void TForm1::moveFocus(TrackEntry::Focus focus)
+{
+    QWidget *target =
+        focus == TrackEntry::Focus::List ? static_cast<QWidget *>(ui->memListe) : ui->edTitre;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::memListeChange()
 {
-    m_entry.setListTextFromUser(ui->memListe->listTextFromBlocks());
+    m_entry.listEditedByUser(ui->memListe->isListEmpty());
 }
 
 void TForm1::aledNumeroKeyPress(char &key)

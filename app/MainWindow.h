@@ -60,6 +60,7 @@ private:
     void bindHandlers();
     void setUpStatusBar();
     void showEntryState();
+    void moveFocus(TrackEntry::Focus focus);
     void setUpFileHost();
     void setUpCommands();
 

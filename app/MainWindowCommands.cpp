@@ -31,42 +31,14 @@ private:
     const TListMemo &m_memo;
 };
 
-ConfirmDialog::Buttons toDialogButtons(int buttons)
-{
-    ConfirmDialog::Buttons result;
-    if (buttons & FileCommands::ButtonOui)
-        result |= ConfirmDialog::Button::Oui;
-    if (buttons & FileCommands::ButtonNon)
-        result |= ConfirmDialog::Button::Non;
-    if (buttons & FileCommands::ButtonOk)
-        result |= ConfirmDialog::Button::Ok;
-    if (buttons & FileCommands::ButtonAnnuler)
-        result |= ConfirmDialog::Button::Annuler;
-    return result;
-}
-
-FileCommands::Answer fromDialogAnswer(ConfirmDialog::Answer answer)
-{
-    switch (answer) {
-    case ConfirmDialog::Answer::Oui:
-        return FileCommands::Answer::Oui;
-    case ConfirmDialog::Answer::Non:
-        return FileCommands::Answer::Non;
-    case ConfirmDialog::Answer::Ok:
-        return FileCommands::Answer::Ok;
-    case ConfirmDialog::Answer::Annuler:
-        break;
-    }
-    return FileCommands::Answer::Annuler;
-}
-
 } // namespace
 
 void TForm1::setUpFileHost()
 {
-    m_fileHost.confirm = [this](const QString &message, int buttons) {
-        return fromDialogAnswer(ConfirmDialog::ask(this, message, toDialogButtons(buttons)));
+    m_fileHost.confirm = [this](const QString &message, FileCommands::Buttons buttons) {
+        return ConfirmDialog::ask(this, message, buttons);
     };
+    m_fileHost.listText = [this] { return ui->memListe->listText(); };
     m_fileHost.chooseFile = [this](const QString &proposed) -> std::optional<QString> {
         SaveDialog1->setFileName(proposed);
         if (!SaveDialog1->execute(this))
@@ -93,7 +65,7 @@ void TForm1::tlbtnNouveauClick()
 {
     if (!m_files.newPlaylist())
         return;
-    ui->memListe->setListText(m_entry.listText());
+    ui->memListe->clearList();
     showEntryState();
     ui->edTitre->setFocus(Qt::OtherFocusReason);
 }
@@ -108,8 +80,9 @@ void TForm1::tlbtnCopierClick()
     ui->memListe->selectAll();
     // The list's own copy would turn line ends into LF and no-break spaces
     // into blanks; the clipboard gets the list text exactly.
-    if (!m_entry.listText().isEmpty())
-        QGuiApplication::clipboard()->setText(m_entry.listText());
+    const QString text = ui->memListe->listText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
 }
 
 void TForm1::tlbtnQuitterClick()

@@ -71,7 +71,7 @@ char TrackEntry::filterKey(char c)
     return 15;
 }
 
-TrackEntry::StepResult TrackEntry::enterTitle(const LineCounter &countDisplayLines)
+TrackEntry::StepResult TrackEntry::enterTitle()
 {
     const QString extension = extensionFor(m_extensionIndex);
 
@@ -84,52 +84,45 @@ TrackEntry::StepResult TrackEntry::enterTitle(const LineCounter &countDisplayLin
     // Converting before the append keeps a bad number from leaving a line
     // without a number in the read-only list.
     const qint64 n = convertNumber(m_numberText);
-
-    StepResult result;
-    result.appendedLine = trackLine(m_numberText, m_titleText, extension);
-    m_listText += result.appendedLine;
-    // Replacing the whole text from within clears the mark; the change rule
-    // then sets it again for the non-empty list.
-    m_modified = false;
-    listChanged();
-
-    const int count = countDisplayLines(m_listText, result.appendedLine);
-    m_verticalScrollBar = count >= kScrollBarThreshold;
-
-    m_numberText.clear();
-    m_titleText.clear();
-    m_numberText = nextNumberText(n);
-    m_status = statusText(count);
-    m_listReadOnly = true;
-    result.focus = Focus::Title;
-    return result;
+    m_pendingNumberText = nextNumberText(n);
+    return {StepKind::Appended, trackLine(m_numberText, m_titleText, extension), Focus::Title};
 }
 
-bool TrackEntry::clearPlaylist()
+void TrackEntry::lineAppended(int displayLines)
+{
+    // Replacing the whole text from within clears the mark; the change rule
+    // then sets it again for the list, which the line made non-empty.
+    m_modified = false;
+    listChanged(false);
+    m_verticalScrollBar = displayLines >= kScrollBarThreshold;
+    m_numberText = m_pendingNumberText;
+    m_titleText.clear();
+    m_status = statusText(displayLines);
+    m_listReadOnly = true;
+}
+
+bool TrackEntry::clearPlaylist(bool listEmpty)
 {
     m_numberText = QStringLiteral("01");
     m_titleText.clear();
-    const bool emptied = !m_listText.isEmpty();
-    if (emptied) {
-        m_listText.clear();
+    if (!listEmpty) {
         m_modified = false;
-        listChanged();
+        listChanged(true);
     }
     m_listReadOnly = true;
     m_verticalScrollBar = false;
     m_status = statusText(0);
-    return emptied;
+    return !listEmpty;
 }
 
-void TrackEntry::setListTextFromUser(const QString &text)
+void TrackEntry::listEditedByUser(bool listEmpty)
 {
-    m_listText = text;
     m_modified = true;
-    listChanged();
+    listChanged(listEmpty);
 }
 
-void TrackEntry::listChanged()
+void TrackEntry::listChanged(bool listEmpty)
 {
-    if (!m_listText.isEmpty())
+    if (!listEmpty)
         m_modified = true;
 }

@@ -2,22 +2,22 @@
 
 #include <QString>
 
-#include <functional>
-
 // The playlist's entry state and the rules that turn a typed title into a
-// numbered track line. The main window shows this state; nothing here needs a
-// window, so the rules can be driven directly.
+// numbered track line. The list text itself lives in the list that shows it;
+// the rules need only the line to append and the list's display-line count,
+// so they can be driven without a window.
 class TrackEntry
 {
 public:
     enum class Focus
     {
-        Unchanged,
         Title,
         List
     };
 
-    // What the last entry step did, so the window can update only what changed.
+    // What the entry step asks of the window. An appended step is done in two
+    // halves: the window appends the line and counts the list's display
+    // lines, and lineAppended() takes that count for the rest of the rules.
     enum class StepKind
     {
         Appended,
@@ -29,10 +29,6 @@ public:
         QString appendedLine; // the track line with its CR LF, when appended
         Focus focus = Focus::Title;
     };
-
-    // Shows the appended line and counts the display lines of the whole list
-    // text (a wrapped line counts once per display line).
-    using LineCounter = std::function<int(const QString &listText, const QString &appendedLine)>;
 
     static constexpr int kScrollBarThreshold = 18;
     static inline const QString kEscapeTitle = QStringLiteral("x");
@@ -50,15 +46,20 @@ public:
 
     // The entry step, run each time the title field is left. Throws
     // EConvertError, before anything has changed, when the number text is not
-    // an integer.
-    StepResult enterTitle(const LineCounter &countDisplayLines);
+    // an integer. Nothing but the escape changes the state here: an appended
+    // step waits for lineAppended().
+    StepResult enterTitle();
+    // The rest of an appended step, once its line is at the end of the list
+    // and the list counts displayLines: the mark, the scroll bar, the next
+    // number, the emptied title, the status and the lock.
+    void lineAppended(int displayLines);
 
-    // The New command's reset. Returns true when the list text was emptied
-    // (an empty list is not replaced).
-    bool clearPlaylist();
+    // The New command's reset. Returns true when the list text is to be
+    // emptied (an empty list is not replaced, so its mark stays).
+    bool clearPlaylist(bool listEmpty);
 
-    // A change the user typed into the unlocked list.
-    void setListTextFromUser(const QString &text);
+    // A change the user typed into the unlocked list, which is then empty or not.
+    void listEditedByUser(bool listEmpty);
 
     int extensionIndex() const { return m_extensionIndex; }
     void setExtensionIndex(int index) { m_extensionIndex = index; }
@@ -66,7 +67,6 @@ public:
     void setNumberText(const QString &text) { m_numberText = text; }
     const QString &titleText() const { return m_titleText; }
     void setTitleText(const QString &text) { m_titleText = text; }
-    const QString &listText() const { return m_listText; }
     bool listReadOnly() const { return m_listReadOnly; }
     bool modified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
@@ -75,13 +75,14 @@ public:
 
     // The change rule, run after every change of the list text: a non-empty
     // list is marked modified.
-    void listChanged();
+    void listChanged(bool listEmpty);
 
 private:
     int m_extensionIndex = 0;
     QString m_numberText = QStringLiteral("01");
     QString m_titleText;
-    QString m_listText;
+    // The number that follows the one converted by the pending appended step.
+    QString m_pendingNumberText;
     bool m_listReadOnly = true;
     bool m_modified = false;
     bool m_verticalScrollBar = false;

@@ -42,7 +42,9 @@ Figures run(int steps)
     }
     if (form->entry().status() != TrackEntry::statusText(steps))
         std::fprintf(stderr, "entry: unexpected status after %d steps\n", steps);
-    form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
+        return FileCommands::Answer::Non;
+    };
     form->close();
     delete form;
 

@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     ui->edTitre->setText(QStringLiteral("Première piste"));
     QTest::keyClick(ui->edTitre, Qt::Key_Tab);
     const double startKiB = residentKiB();
-    const qsizetype startChars = form->entry().listText().size();
+    const qsizetype startChars = form->form()->memListe->listText().size();
     double previousKiB = startKiB;
     std::vector<double> quarterBytesPerLine;
     const int perQuarter = kLines / kQuarters;
@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
         previousKiB = nowKiB;
     }
     const double growthBytes = (previousKiB - startKiB) * 1024.0;
-    const double textBytes = double(form->entry().listText().size() - startChars);
+    const double textBytes = double(form->form()->memListe->listText().size() - startChars);
     Stats::print("memory_per_line_bytes", growthBytes / kLines);
     Stats::print("memory_per_line_text_bytes", textBytes / kLines);
     Stats::print("memory_per_line_ratio", growthBytes / textBytes);
@@ -78,7 +78,9 @@ int main(int argc, char *argv[])
         Stats::print("memory_per_line_quarter" + std::to_string(q + 1), quarterBytesPerLine[q]);
     Stats::print("memory_per_line_linearity",
                  quarterBytesPerLine.back() / std::max(1.0, quarterBytesPerLine.front()));
-    form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
+        return FileCommands::Answer::Non;
+    };
     form->close();
     QApplication::processEvents();
     return 0;

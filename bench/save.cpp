@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     QTest::keyClick(ui->edTitre, Qt::Key_Tab);
     QGuiApplication::clipboard()->setText(bigList());
     QTest::keyClick(ui->memListe, Qt::Key_V, Qt::ControlModifier);
-    const QString list = form->entry().listText();
+    const QString list = form->form()->memListe->listText();
     const QByteArray bytes = PlaylistWriter::bytes(list);
     std::printf("save: %lld characters, %lld bytes\n", static_cast<long long>(list.size()),
                 static_cast<long long>(bytes.size()));
@@ -83,7 +83,9 @@ int main(int argc, char *argv[])
     Stats::printSeries("save_anchor_ms", times.anchorMs);
     Stats::print("save_ratio", Stats::median(times.programMs) / Stats::median(times.anchorMs));
     SaveDialog::setHook({});
-    form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
+        return FileCommands::Answer::Non;
+    };
     form->close();
     QApplication::processEvents();
     return 0;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Confirmation.h"
+
 #include <QCoreApplication>
-#include <QFlags>
 #include <QString>
 
 #include <functional>
@@ -15,21 +16,9 @@ class ConfirmDialog
     Q_DECLARE_TR_FUNCTIONS(ConfirmDialog)
 
 public:
-    enum class Answer
-    {
-        Oui,
-        Non,
-        Ok,
-        Annuler
-    };
-    enum class Button
-    {
-        Oui = 0x1,
-        Non = 0x2,
-        Ok = 0x4,
-        Annuler = 0x8
-    };
-    Q_DECLARE_FLAGS(Buttons, Button)
+    using Answer = Confirmation::Answer;
+    using Button = Confirmation::Button;
+    using Buttons = Confirmation::Buttons;
 
     // Asks and waits. Lines in message break at CR LF. Escape and the close box
     // answer Annuler.
@@ -40,5 +29,3 @@ public:
     using Hook = std::function<Answer(const QString &message, Buttons buttons)>;
     static void setHook(Hook hook);
 };
-
-Q_DECLARE_OPERATORS_FOR_FLAGS(ConfirmDialog::Buttons)

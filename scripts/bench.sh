@@ -7,7 +7,7 @@ BUILD=${1:-build}
 BENCH=$BUILD/bench
 APP=$BUILD/app/sillonet
 RUNS=${BENCH_RUNS:-15}
-for tool in "$APP" "$BENCH/bench_startup" "$BENCH/bench_bare" "$BENCH/bench_entry"; do
+for tool in "$APP" "$BENCH/bench_startup" "$BENCH/bench_bare" "$BENCH/bench_entry" "$BENCH/bench_keystroke"; do
     [[ -x $tool ]] || { echo "bench: $tool is missing; build first" >&2; exit 1; }
 done
 
@@ -39,6 +39,7 @@ QT_QPA_PLATFORM=offscreen run print "$BENCH/bench_print"
 QT_QPA_PLATFORM=offscreen run help "$BENCH/bench_help"
 QT_QPA_PLATFORM=offscreen run memory "$BENCH/bench_memory"
 QT_QPA_PLATFORM=offscreen run entry "$BENCH/bench_entry"
+QT_QPA_PLATFORM=offscreen run keystroke "$BENCH/bench_keystroke"
 
 declare -A v
 # Qt programs print in the user's locale, which may write a decimal comma.
@@ -82,5 +83,10 @@ row "help, default topic" "$(fmt "$(get help_program_ms_median)") ms ($(fmt "$(g
 row "entry step, 100,000" "$(fmt "$(get median_ms_100000)" 3) ms, max $(fmt "$(get max_ms_100000)" 1)" \
     "(100 lines)" "$(fmt "$(get ratio)")" "1 ms, 16, 2" \
     "$( [[ $(verdict "$(get median_ms_100000)" "<=" 1) == ok && $(verdict "$(get max_ms_100000)" "<=" 16) == ok && $(verdict "$(get ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
+row "key in list, 100,000" "$(fmt "$(get keystroke_100000_median_ms)" 3) ms, max $(fmt "$(get keystroke_100000_max_ms)" 1)" \
+    "$(fmt "$(get keystroke_100_median_ms)" 3) ms (100 lines)" "$(fmt "$(get keystroke_ratio)")" "1 ms, 2" \
+    "$( [[ $(verdict "$(get keystroke_100000_median_ms)" "<=" 1) == ok && $(verdict "$(get keystroke_ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
+row "key in list, 10,000" "$(fmt "$(get keystroke_10000_median_ms)" 3) ms, max $(fmt "$(get keystroke_10000_max_ms)" 1)" \
+    "max $(fmt "$(get keystroke_100_max_ms)" 1) ms (100 lines)" "" "" ""
 echo
 echo "bench: figures in $OUT, logs in $BENCH/*.log"

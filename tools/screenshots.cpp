@@ -179,7 +179,9 @@ int main(int argc, char *argv[])
             shoot(windows.first(), QStringLiteral("help.png"));
     }
 
-    form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
+        return FileCommands::Answer::Non;
+    };
     form->close();
     settle(100);
     return 0;

@@ -6,6 +6,7 @@
 #include "FAbout.h"
 #include "Lines.h"
 #include "MemoryText.h"
+#include "NextModal.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -51,27 +51,6 @@ struct AboutParts
     QLabel *Label2;
     QLabel *Label3;
     QPushButton *Button1;
-};
-
-// Runs a step inside the next modal run, on the dialog it shows; a step that
-// leaves the dialog open has it closed, so that a failing test cannot hang.
-struct ModalStep
-{
-    TFAbout *seen = nullptr;
-    bool stillOpen = false;
-
-    void arm(std::function<void(TFAbout *)> step)
-    {
-        QTimer::singleShot(0, [this, step] {
-            seen = qobject_cast<TFAbout *>(QApplication::activeModalWidget());
-            if (!seen)
-                return;
-            step(seen);
-            stillOpen = seen->isVisible();
-            if (stillOpen)
-                seen->reject();
-        });
-    }
 };
 
 void settle()
@@ -286,31 +265,29 @@ void TestAbout::executeFillsTextsAndBeepsEachTime()
     box.setVersion(QStringLiteral("Version 1.0"));
 
     QStringList texts;
-    ModalStep step;
-    step.arm([&](TFAbout *dialog) {
+    const auto step = NextModal::answer<TFAbout>([&](TFAbout *dialog) {
         const AboutParts ui(dialog);
         texts << ui.Label1->text() << ui.Label2->text() << ui.Label3->text();
         texts << QString::number(ui.Label1->width() == ui.Label1->sizeHint().width());
         ui.Button1->click();
     });
     QCOMPARE(box.Execute(), false);
-    QVERIFY(step.seen);
-    QVERIFY(!step.stillOpen);
+    QVERIFY(step.answered());
+    QVERIFY(!step.leftOpen());
     QCOMPARE(texts, QStringList({"Sillonet", "Version 1.0", box.Copyright(), "1"}));
     QCOMPARE(Beep::count(), 1);
 
     // A second opening makes a fresh dialog, which beeps again; an empty
     // product name still opens it.
     box.setProductName(QString());
-    ModalStep again;
     QString productName = QStringLiteral("unset");
-    again.arm([&](TFAbout *dialog) {
+    const auto again = NextModal::answer<TFAbout>([&](TFAbout *dialog) {
         const AboutParts ui(dialog);
         productName = ui.Label1->text();
         ui.Button1->click();
     });
     QCOMPARE(box.Execute(), false);
-    QVERIFY(again.seen);
+    QVERIFY(again.answered());
     QCOMPARE(productName, QString());
     QCOMPARE(Beep::count(), 2);
     QVERIFY(!QApplication::activeModalWidget());
@@ -336,12 +313,11 @@ void TestAbout::failedCreation()
             throw std::bad_alloc();
         return nullptr;
     });
-    ModalStep step;
-    step.arm([](TFAbout *) {});
+    const auto step = NextModal::answer<TFAbout>([](TFAbout *) {});
     QCOMPARE(box.Execute(), false);
     QCOMPARE(Beep::count(), 1);
     settle();
-    QVERIFY(!step.seen);
+    QVERIFY(!step.answered());
 }
 
 void TestAbout::keys_data()
@@ -361,8 +337,7 @@ void TestAbout::keys()
 
     TAboutBox box;
     bool focused = false;
-    ModalStep step;
-    step.arm([&](TFAbout *dialog) {
+    const auto step = NextModal::answer<TFAbout>([&](TFAbout *dialog) {
         dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(dialog))
             return;
@@ -370,19 +345,18 @@ void TestAbout::keys()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     });
     box.Execute();
-    QVERIFY(step.seen);
+    QVERIFY(step.answered());
     QVERIFY(focused);
-    QCOMPARE(step.stillOpen, !closes);
+    QCOMPARE(step.leftOpen(), !closes);
 }
 
 void TestAbout::closeButtonCloses()
 {
     TAboutBox box;
-    ModalStep step;
-    step.arm([](TFAbout *dialog) { dialog->close(); });
+    const auto step = NextModal::answer<TFAbout>([](TFAbout *dialog) { dialog->close(); });
     box.Execute();
-    QVERIFY(step.seen);
-    QVERIFY(!step.stillOpen);
+    QVERIFY(step.answered());
+    QVERIFY(!step.leftOpen());
 }
 
 QTEST_MAIN(TestAbout)

@@ -5,6 +5,7 @@
 #include <QTest>
 
 using Answer = FileCommands::Answer;
+using Button = FileCommands::Button;
 Q_DECLARE_METATYPE(FileCommands::Answer)
 
 namespace {
@@ -14,16 +15,18 @@ struct ScriptedHost
 {
     FileCommands::Host host;
     QStringList questions;
-    QList<int> buttons;
+    QList<FileCommands::Buttons> buttons;
     QStringList proposed;
     QStringList written;
+    QString writtenText;
+    QString list; // the list text, as the window's list would hold it
     Answer answer = Answer::Annuler;
     std::optional<QString> chosen;
     bool failWrite = false;
 
     ScriptedHost()
     {
-        host.confirm = [this](const QString &message, int b) {
+        host.confirm = [this](const QString &message, FileCommands::Buttons b) {
             questions << message;
             buttons << b;
             return answer;
@@ -32,18 +35,21 @@ struct ScriptedHost
             proposed << name;
             return chosen;
         };
-        host.writeFile = [this](const QString &path, const QString &) {
+        host.listText = [this] { return list; };
+        host.writeFile = [this](const QString &path, const QString &text) {
             if (failWrite)
                 throw EWriteError(QStringLiteral("Erreur d'écriture dans le flux"));
             written << path;
+            writtenText = text;
         };
     }
 };
 
-void addLine(TrackEntry &entry, const QString &title)
+void addLine(TrackEntry &entry, ScriptedHost &script, const QString &title)
 {
     entry.setTitleText(title);
-    entry.enterTitle([](const QString &, const QString &) { return 1; });
+    script.list += entry.enterTitle().appendedLine;
+    entry.lineAppended(1);
 }
 
 } // namespace
@@ -84,8 +90,8 @@ void TestFileCommands::closeQuery()
     QFETCH(bool, markAfter);
 
     TrackEntry entry;
-    addLine(entry, QStringLiteral("Un"));
     ScriptedHost script;
+    addLine(entry, script, QStringLiteral("Un"));
     script.answer = answer;
     if (dialogConfirmed)
         script.chosen = QStringLiteral("/tmp/liste.m3u");
@@ -103,8 +109,7 @@ void TestFileCommands::closeQuery()
     QCOMPARE(allowed, closes);
     QCOMPARE(entry.modified(), markAfter);
     QCOMPARE(script.questions, QStringList{FileCommands::kCloseQuestion});
-    QCOMPARE(script.buttons.value(0),
-             FileCommands::ButtonOui | FileCommands::ButtonNon | FileCommands::ButtonAnnuler);
+    QCOMPARE(script.buttons.value(0), Button::Oui | Button::Non | Button::Annuler);
 }
 
 void TestFileCommands::unmodifiedClosesWithoutQuestion()
@@ -113,7 +118,7 @@ void TestFileCommands::unmodifiedClosesWithoutQuestion()
     ScriptedHost script;
     FileCommands commands(entry, script.host);
     QVERIFY(commands.closeQuery());
-    addLine(entry, QStringLiteral("Un"));
+    addLine(entry, script, QStringLiteral("Un"));
     script.chosen = QStringLiteral("/tmp/a.m3u");
     QCOMPARE(commands.save(), FileCommands::SaveOutcome::Saved);
     QVERIFY(commands.closeQuery());
@@ -123,8 +128,8 @@ void TestFileCommands::unmodifiedClosesWithoutQuestion()
 void TestFileCommands::cancelledSaveKeepsMark()
 {
     TrackEntry entry;
-    addLine(entry, QStringLiteral("Un"));
     ScriptedHost script;
+    addLine(entry, script, QStringLiteral("Un"));
     FileCommands commands(entry, script.host);
     QCOMPARE(commands.save(), FileCommands::SaveOutcome::Cancelled);
     QVERIFY(entry.modified());
@@ -135,14 +140,15 @@ void TestFileCommands::cancelledSaveKeepsMark()
 void TestFileCommands::failedSaveKeepsNameAndMark()
 {
     TrackEntry entry;
-    addLine(entry, QStringLiteral("Un"));
     ScriptedHost script;
+    addLine(entry, script, QStringLiteral("Un"));
     FileCommands commands(entry, script.host);
     script.chosen = QStringLiteral("/tmp/premier.m3u");
     commands.save();
     QCOMPARE(script.proposed, QStringList{QString()});
+    QCOMPARE(script.writtenText, QStringLiteral("01. Un.mp3\r\n"));
 
-    addLine(entry, QStringLiteral("Deux"));
+    addLine(entry, script, QStringLiteral("Deux"));
     script.chosen = QStringLiteral("/nulle/part.m3u");
     script.failWrite = true;
     QVERIFY_THROWS_EXCEPTION(EWriteError, commands.save());
@@ -171,7 +177,7 @@ void TestFileCommands::newAsksEveryTime()
     QCOMPARE(entry.titleText(), QString());
     QCOMPARE(script.questions,
              (QStringList{FileCommands::kNewQuestion, FileCommands::kNewQuestion}));
-    QCOMPARE(script.buttons.value(0), FileCommands::ButtonOk | FileCommands::ButtonAnnuler);
+    QCOMPARE(script.buttons.value(0), Button::Ok | Button::Annuler);
 }
 
 QTEST_APPLESS_MAIN(TestFileCommands)

@@ -2,6 +2,7 @@
 #include "Beep.h"
 #include "ErrorBox.h"
 #include "MainWindow.h"
+#include "NextModal.h"
 #include "ui_MainWindow.h"
 
 #include <QClipboard>
@@ -46,6 +47,7 @@ private slots:
     void scrollBarFromEighteenDisplayLines();
     void noEntryWhenFocusLeavesTheWindow();
     void handEditIsKept();
+    void noBreakSpaceReachesCopyAndSave();
     void editingKeysInTheUnlockedList_data();
     void editingKeysInTheUnlockedList();
     void focusMovedWhileInactive();
@@ -79,7 +81,9 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    m_form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+    m_form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
+        return FileCommands::Answer::Non;
+    };
     delete m_form;
     m_form = nullptr;
 }
@@ -200,7 +204,7 @@ void TestMainWindow::tabCycle()
     // From the extension choice, Tab reaches the title field...
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
-    QCOMPARE(m_form->entry().listText(), QString());
+    QCOMPARE(m_form->form()->memListe->listText(), QString());
 
     // ...and Shift+Tab the number field.
     delete m_form;
@@ -223,13 +227,13 @@ void TestMainWindow::tabCycle()
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
     QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. .mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. .mp3\r\n"));
 }
 
 void TestMainWindow::entryByTab()
 {
     enter(QStringLiteral("Intro"));
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Intro.mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Intro.mp3\r\n"));
     QCOMPARE(ui()->memListe->toPlainText(), QStringLiteral("01. Intro.mp3\n"));
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("02"));
     QCOMPARE(ui()->edTitre->text(), QString());
@@ -252,7 +256,7 @@ void TestMainWindow::entryByClick()
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
     ui()->edTitre->setText(QStringLiteral("Finale"));
     QTest::mouseClick(ui()->memListe->viewport(), Qt::LeftButton);
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Finale.wav\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Finale.wav\r\n"));
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
 }
 
@@ -264,11 +268,11 @@ void TestMainWindow::escapeTitle()
     QVERIFY(!ui()->memListe->isReadOnly());
     QCOMPARE(ui()->edTitre->text(), QString());
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("02"));
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
     // Tab leaves the unlocked list instead of typing a tab.
     QTest::keyClick(ui()->memListe, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != ui()->memListe);
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
 }
 
 void TestMainWindow::emptyNumberShowsErrorAndAddsNothing()
@@ -278,7 +282,7 @@ void TestMainWindow::emptyNumberShowsErrorAndAddsNothing()
     ui()->edTitre->setText(QStringLiteral("Deux"));
     QTest::mouseClick(ui()->memListe->viewport(), Qt::LeftButton);
     QTRY_COMPARE(m_errors, QStringList{"'' n'est pas une valeur entière correcte."});
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
     QCOMPARE(ui()->edTitre->text(), QStringLiteral("Deux"));
     QCOMPARE(ui()->aledNumero->text(), QString());
     QCOMPARE(QApplication::focusWidget(), ui()->memListe);
@@ -292,7 +296,7 @@ void TestMainWindow::numberBeyondFieldLimit()
     enter(QStringLiteral("Long"));
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("1000"));
     enter(QStringLiteral("Plus long"));
-    QCOMPARE(m_form->entry().listText(),
+    QCOMPARE(m_form->form()->memListe->listText(),
              QStringLiteral("999. Long.mp3\r\n1000. Plus long.mp3\r\n"));
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("1001"));
 }
@@ -452,7 +456,7 @@ void TestMainWindow::pastedLineBreakAndForeignCharacters()
     QCOMPARE(ui()->edTitre->text(), after);
     QCOMPARE(Beep::count(), beepsBefore + beeps);
     QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
-    QCOMPARE(m_form->entry().listText(),
+    QCOMPARE(m_form->form()->memListe->listText(),
              QStringLiteral("01. ") + after + QStringLiteral(".mp3\r\n"));
 }
 
@@ -480,7 +484,7 @@ void TestMainWindow::typedForeignCharactersRefused()
     enter(QStringLiteral("x"));
     type(ui()->memListe, typed);
     type(ui()->memListe, QStringLiteral("a"));
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("a"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("a"));
 }
 
 void TestMainWindow::scrollBarFromEighteenDisplayLines()
@@ -524,15 +528,13 @@ void TestMainWindow::noEntryWhenFocusLeavesTheWindow()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     // A dialog comes and goes.
-    QTimer::singleShot(100, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
+    const auto about = NextModal::answer([](QWidget *modal) { modal->close(); });
     m_form->Aproposde1Click();
+    QVERIFY(about.answered());
     QApplication::setActiveWindow(m_form);
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 
-    QCOMPARE(m_form->entry().listText(), QString());
+    QCOMPARE(m_form->form()->memListe->listText(), QString());
     QCOMPARE(ui()->edTitre->text(), QStringLiteral("En cours"));
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
 }
@@ -546,11 +548,35 @@ void TestMainWindow::handEditIsKept()
     };
     QTest::keyClick(ui()->memListe, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(ui()->memListe, Qt::Key_Backspace);
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3"));
     QVERIFY(m_form->entry().modified());
     enter(QStringLiteral("Deux"));
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
+    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
     QVERIFY(ui()->memListe->isReadOnly());
+}
+
+void TestMainWindow::noBreakSpaceReachesCopyAndSave()
+{
+    // The list's own plain text would turn the no-break space into a blank.
+    enter(QStringLiteral("Un"));
+    enter(QStringLiteral("x"));
+    QTest::keyClick(ui()->memListe, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(ui()->memListe, QStringLiteral("a\u00A0b"));
+    const QString expected = QStringLiteral("01. Un.mp3\r\na\u00A0b");
+
+    m_form->tlbtnCopierClick();
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+    QString written;
+    m_form->fileHost().chooseFile = [](const QString &) {
+        return std::optional<QString>(QStringLiteral("/dev/null"));
+    };
+    m_form->fileHost().writeFile = [&written](const QString &, const QString &text) {
+        written = text;
+    };
+    m_form->tlbtnEnregistrerClick();
+    QCOMPARE(written, expected);
+    QVERIFY(!m_form->entry().modified());
 }
 
 void TestMainWindow::editingKeysInTheUnlockedList_data()
@@ -584,7 +610,8 @@ void TestMainWindow::editingKeysInTheUnlockedList()
     QCOMPARE(QApplication::focusWidget(), ui()->memListe);
     QTest::keyClick(ui()->memListe, Qt::Key_End, Qt::ControlModifier);
     events.simulate(ui()->memListe);
-    QCOMPARE(m_form->entry().listText(), QStringLiteral("01. Un.mp3\r\n02. Deux.mp3\r\n") + added);
+    QCOMPARE(m_form->form()->memListe->listText(),
+             QStringLiteral("01. Un.mp3\r\n02. Deux.mp3\r\n") + added);
     QCOMPARE(ui()->memListe->displayLineCount(),
              2 + int(added.count(u'\n')) + int(!added.isEmpty()));
 }

@@ -7,9 +7,21 @@
 namespace {
 
 // One display line per list line: what the list shows when nothing wraps.
-int countLines(const QString &listText, const QString &)
+int countLines(const QString &listText)
 {
     return int(listText.count(QStringLiteral("\r\n")));
+}
+
+// The entry step as the window runs it: the line appended to the list, the
+// list's display lines counted (plus any that wrap), then the rest.
+TrackEntry::StepResult enter(TrackEntry &entry, QString &list, int wrapped = 0)
+{
+    const TrackEntry::StepResult step = entry.enterTitle();
+    if (step.kind == TrackEntry::StepKind::Appended) {
+        list += step.appendedLine;
+        entry.lineAppended(countLines(list) + wrapped);
+    }
+    return step;
 }
 
 } // namespace
@@ -41,15 +53,15 @@ void TestTrackEntry::firstEntry()
 {
     TrackEntry entry;
     entry.setTitleText(QStringLiteral("Intro"));
-    QString shown;
-    const auto step = entry.enterTitle([&](const QString &text, const QString &line) {
-        shown = line;
-        return countLines(text, line);
-    });
+    const auto step = entry.enterTitle();
     QCOMPARE(step.kind, TrackEntry::StepKind::Appended);
     QCOMPARE(step.focus, TrackEntry::Focus::Title);
-    QCOMPARE(shown, QStringLiteral("01. Intro.mp3\r\n"));
-    QCOMPARE(entry.listText(), QStringLiteral("01. Intro.mp3\r\n"));
+    QCOMPARE(step.appendedLine, QStringLiteral("01. Intro.mp3\r\n"));
+    // Nothing changes before the window has appended the line and counted.
+    QCOMPARE(entry.numberText(), QStringLiteral("01"));
+    QCOMPARE(entry.titleText(), QStringLiteral("Intro"));
+    QVERIFY(!entry.modified());
+    entry.lineAppended(1);
     QCOMPARE(entry.numberText(), QStringLiteral("02"));
     QCOMPARE(entry.titleText(), QString());
     QCOMPARE(entry.status(), QStringLiteral("Playlist : 1 titre"));
@@ -103,10 +115,11 @@ void TestTrackEntry::progression()
     TrackEntry entry;
     entry.setNumberText(number);
     entry.setTitleText(QStringLiteral("T"));
-    entry.enterTitle(countLines);
+    QString list;
+    enter(entry, list);
     QCOMPARE(entry.numberText(), next);
     // The line starts with the number text as it stood, unchanged.
-    QVERIFY(entry.listText().startsWith(number + QStringLiteral(". T")));
+    QVERIFY(list.startsWith(number + QStringLiteral(". T")));
 }
 
 void TestTrackEntry::extensions_data()
@@ -126,8 +139,9 @@ void TestTrackEntry::extensions()
     TrackEntry entry;
     entry.setExtensionIndex(index);
     entry.setTitleText(QStringLiteral("Finale"));
-    entry.enterTitle(countLines);
-    QCOMPARE(entry.listText(), line);
+    QString list;
+    enter(entry, list);
+    QCOMPARE(list, line);
 }
 
 void TestTrackEntry::escapeTitle_data()
@@ -147,18 +161,21 @@ void TestTrackEntry::escapeTitle()
     QFETCH(bool, escapes);
     TrackEntry entry;
     entry.setTitleText(title);
-    const auto step = entry.enterTitle(countLines);
+    QString list;
+    const auto step = enter(entry, list);
     QCOMPARE(step.kind == TrackEntry::StepKind::Escaped, escapes);
     if (escapes) {
         QCOMPARE(step.focus, TrackEntry::Focus::List);
         QVERIFY(!entry.listReadOnly());
         QCOMPARE(entry.titleText(), QString());
-        QCOMPARE(entry.listText(), QString());
+        QCOMPARE(step.appendedLine, QString());
+        QCOMPARE(list, QString());
         QCOMPARE(entry.numberText(), QStringLiteral("01"));
         QCOMPARE(entry.status(), QStringLiteral("Playlist : 0 titres"));
         QVERIFY(!entry.modified());
     } else {
-        QCOMPARE(entry.listText(), QStringLiteral("01. ") + title + QStringLiteral(".mp3\r\n"));
+        QCOMPARE(step.focus, TrackEntry::Focus::Title);
+        QCOMPARE(list, QStringLiteral("01. ") + title + QStringLiteral(".mp3\r\n"));
     }
 }
 
@@ -177,25 +194,24 @@ void TestTrackEntry::badNumberChangesNothing()
     QFETCH(QString, number);
     TrackEntry entry;
     entry.setTitleText(QStringLiteral("Un"));
-    entry.enterTitle(countLines);
+    QString list;
+    enter(entry, list);
     entry.setModified(false);
-    const QString before = entry.listText();
+    const QString before = list;
 
     entry.setNumberText(number);
     entry.setTitleText(QStringLiteral("Deux"));
     bool counted = false;
     try {
-        entry.enterTitle([&](const QString &t, const QString &l) {
-            counted = true;
-            return countLines(t, l);
-        });
+        enter(entry, list);
+        counted = true;
         QFAIL("the conversion should have failed");
     } catch (const EConvertError &e) {
         QCOMPARE(e.message(),
                  QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(number));
     }
     QVERIFY(!counted);
-    QCOMPARE(entry.listText(), before);
+    QCOMPARE(list, before);
     QCOMPARE(entry.numberText(), number);
     QCOMPARE(entry.titleText(), QStringLiteral("Deux"));
     QCOMPARE(entry.status(), QStringLiteral("Playlist : 1 titre"));
@@ -203,7 +219,7 @@ void TestTrackEntry::badNumberChangesNothing()
 
     // "x" still unlocks the list whatever the number field holds.
     entry.setTitleText(QStringLiteral("x"));
-    QCOMPARE(entry.enterTitle(countLines).kind, TrackEntry::StepKind::Escaped);
+    QCOMPARE(enter(entry, list).kind, TrackEntry::StepKind::Escaped);
 }
 
 void TestTrackEntry::statusCounts_data()
@@ -228,18 +244,14 @@ void TestTrackEntry::scrollBarThreshold()
     // The count is the list's display lines, not the track number: a title
     // that wraps counts twice.
     TrackEntry entry;
-    int wrapped = 0;
-    auto counter = [&](const QString &text, const QString &line) {
-        return countLines(text, line) + wrapped;
-    };
+    QString list;
     for (int i = 0; i < 16; ++i) {
         entry.setTitleText(QStringLiteral("t"));
-        entry.enterTitle(counter);
+        enter(entry, list);
     }
     QVERIFY(!entry.verticalScrollBar());
-    wrapped = 1;
     entry.setTitleText(QStringLiteral("long"));
-    entry.enterTitle(counter); // 17 lines + 1 wrapped
+    enter(entry, list, 1); // 17 lines + 1 wrapped
     QVERIFY(entry.verticalScrollBar());
     QCOMPARE(entry.status(), QStringLiteral("Playlist : 18 titres"));
 }
@@ -269,18 +281,20 @@ void TestTrackEntry::handEditThenEntry()
 {
     TrackEntry entry;
     entry.setTitleText(QStringLiteral("Un"));
-    entry.enterTitle(countLines);
+    QString list;
+    enter(entry, list);
     entry.setModified(false);
     // The user deleted the final line break: the next line continues the last.
-    entry.setListTextFromUser(QStringLiteral("01. Un.mp3"));
+    list.chop(2);
+    entry.listEditedByUser(false);
     QVERIFY(entry.modified());
     entry.setTitleText(QStringLiteral("Deux"));
-    entry.enterTitle(countLines);
-    QCOMPARE(entry.listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
+    enter(entry, list);
+    QCOMPARE(list, QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
 
     // A list emptied by hand still counts as modified.
     entry.setModified(false);
-    entry.setListTextFromUser(QString());
+    entry.listEditedByUser(true);
     QVERIFY(entry.modified());
 }
 
@@ -288,11 +302,11 @@ void TestTrackEntry::clearPlaylist()
 {
     TrackEntry entry;
     entry.setTitleText(QStringLiteral("x"));
-    entry.enterTitle(countLines);
-    entry.setListTextFromUser(QStringLiteral("abc"));
+    QString list;
+    enter(entry, list);
+    entry.listEditedByUser(false); // the user typed "abc"
     entry.setTitleText(QStringLiteral("pending"));
-    QVERIFY(entry.clearPlaylist());
-    QCOMPARE(entry.listText(), QString());
+    QVERIFY(entry.clearPlaylist(false));
     QCOMPARE(entry.numberText(), QStringLiteral("01"));
     QCOMPARE(entry.titleText(), QString());
     QVERIFY(entry.listReadOnly());
@@ -302,7 +316,7 @@ void TestTrackEntry::clearPlaylist()
 
     // An empty list is not replaced, so the mark keeps its value.
     entry.setModified(true);
-    QVERIFY(!entry.clearPlaylist());
+    QVERIFY(!entry.clearPlaylist(true));
     QVERIFY(entry.modified());
 }
 

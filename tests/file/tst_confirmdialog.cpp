@@ -1,5 +1,6 @@
 #include "Beep.h"
 #include "ConfirmDialog.h"
+#include "NextModal.h"
 #include "QtTranslation.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -35,19 +35,6 @@ public:
 private:
     QDialogButtonBox::ButtonLayout m_layout;
 };
-
-// Acts on the box as soon as it is up and has the keyboard, from inside its own
-// event loop.
-void whenBoxShows(std::function<void(QMessageBox *)> act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box && box->isVisible() && box->isActiveWindow())
-            act(box);
-        else
-            whenBoxShows(act);
-    });
-}
 
 QStringList textsLeftToRight(QMessageBox *box)
 {
@@ -150,45 +137,33 @@ void TestConfirmDialog::boxAsTheUserSeesIt()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    bool seen = false;
-    whenBoxShows([&](QMessageBox *box) {
-        seen = true;
-        // A failed check returns before the key: end the box so the test goes on.
-        struct Ender
-        {
-            QMessageBox *box;
-            bool keySent = false;
-            ~Ender()
-            {
-                if (!keySent)
-                    box->reject();
-            }
-        } ender{box};
-        QCOMPARE(box->windowTitle(), QStringLiteral("Confirmation"));
-        QCOMPARE(box->icon(), QMessageBox::Question);
-        QCOMPARE(box->text(), QString::fromUtf8("La PlayList a été modifiéé !\n"
-                                                "Voulez-vous enregistrer son contenu ?"));
-        QCOMPARE(textsLeftToRight(box), texts);
-        QVERIFY(box->isModal());
-        const QPoint centre = box->screen()->availableGeometry().center();
-        QVERIFY2((box->frameGeometry().center() - centre).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("box at %1,%2")
-                                .arg(box->frameGeometry().center().x())
-                                .arg(box->frameGeometry().center().y())));
-        if (key == 0)
-            box->close();
-        else if (key == Qt::Key_N)
-            QTest::keyClick(box->windowHandle(), Qt::Key_N, Qt::AltModifier);
-        else
-            QTest::keyClick(box, Qt::Key(key));
-        ender.keySent = true;
-    });
+    const auto answerBox = NextModal::answer<QMessageBox>(
+        [&](QMessageBox *box) {
+            QCOMPARE(box->windowTitle(), QStringLiteral("Confirmation"));
+            QCOMPARE(box->icon(), QMessageBox::Question);
+            QCOMPARE(box->text(), QString::fromUtf8("La PlayList a été modifiéé !\n"
+                                                    "Voulez-vous enregistrer son contenu ?"));
+            QCOMPARE(textsLeftToRight(box), texts);
+            QVERIFY(box->isModal());
+            const QPoint centre = box->screen()->availableGeometry().center();
+            QVERIFY2((box->frameGeometry().center() - centre).manhattanLength() <= 2,
+                     qPrintable(QStringLiteral("box at %1,%2")
+                                    .arg(box->frameGeometry().center().x())
+                                    .arg(box->frameGeometry().center().y())));
+            if (key == 0)
+                box->close();
+            else if (key == Qt::Key_N)
+                QTest::keyClick(box->windowHandle(), Qt::Key_N, Qt::AltModifier);
+            else
+                QTest::keyClick(box, Qt::Key(key));
+        },
+        NextModal::Wait::Keyboard);
     Beep::resetCount();
     const Answer got = ConfirmDialog::ask(
         &window,
         QString::fromUtf8("La PlayList a été modifiéé !\r\nVoulez-vous enregistrer son contenu ?"),
         buttons);
-    QVERIFY(seen);
+    QVERIFY(answerBox.answered());
     QCOMPARE(got, answer);
     QCOMPARE(Beep::count(), 1);
 }

@@ -1,3 +1,4 @@
+#include "NextModal.h"
 #include "QtTranslation.h"
 #include "SaveDialog.h"
 
@@ -11,33 +12,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
-
-// Acts on the dialog once it is up and has the keyboard, from inside its own event loop.
-void whenDialogShows(std::function<void(QFileDialog *)> act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible() && dialog->isActiveWindow())
-            act(dialog);
-        else
-            whenDialogShows(act);
-    });
-}
-
-// Ends the dialog when a check failed before the user's last key.
-struct Ender
-{
-    QFileDialog *dialog;
-    bool done = false;
-    ~Ender()
-    {
-        if (!done)
-            dialog->reject();
-    }
-};
 
 QLineEdit *nameField(QFileDialog *dialog)
 {
@@ -105,26 +81,27 @@ void TestSaveDialog::opensAsTheUserExpects()
 {
     SaveDialog dialog;
     bool seen = false;
-    whenDialogShows([&](QFileDialog *shown) {
-        seen = true;
-        Ender ender{shown};
-        QCOMPARE(shown->windowTitle(), QStringLiteral("Sauver la Playlist..."));
-        QCOMPARE(shown->acceptMode(), QFileDialog::AcceptSave);
-        QVERIFY(shown->isModal());
-        QCOMPARE(typeCombo(shown)->itemText(0), QStringLiteral("Fichier PlayList (.m3u)"));
-        QCOMPARE(typeCombo(shown)->itemText(1), QStringLiteral("Fichier Texte (.txt)"));
-        QCOMPARE(typeCombo(shown)->currentIndex(), 0);
-        // Qt's own labels in French.
-        QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(),
-                 QStringLiteral("&Nom de fichier :"));
-        QCOMPARE(QDir(shown->directory()).canonicalPath(), QDir(m_dir->path()).canonicalPath());
-        QCOMPARE(nameField(shown)->text(), QString());
-        // The type column names a folder in French too.
-        QVERIFY(shown->iconProvider());
-        QCOMPARE(shown->iconProvider()->type(QFileInfo(m_dir->path())), QStringLiteral("Dossier"));
-        ender.done = true;
-        QTest::keyClick(shown, Qt::Key_Escape);
-    });
+    const auto answer = NextModal::answer<QFileDialog>(
+        [&](QFileDialog *shown) {
+            seen = true;
+            QCOMPARE(shown->windowTitle(), QStringLiteral("Sauver la Playlist..."));
+            QCOMPARE(shown->acceptMode(), QFileDialog::AcceptSave);
+            QVERIFY(shown->isModal());
+            QCOMPARE(typeCombo(shown)->itemText(0), QStringLiteral("Fichier PlayList (.m3u)"));
+            QCOMPARE(typeCombo(shown)->itemText(1), QStringLiteral("Fichier Texte (.txt)"));
+            QCOMPARE(typeCombo(shown)->currentIndex(), 0);
+            // Qt's own labels in French.
+            QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(),
+                     QStringLiteral("&Nom de fichier :"));
+            QCOMPARE(QDir(shown->directory()).canonicalPath(), QDir(m_dir->path()).canonicalPath());
+            QCOMPARE(nameField(shown)->text(), QString());
+            // The type column names a folder in French too.
+            QVERIFY(shown->iconProvider());
+            QCOMPARE(shown->iconProvider()->type(QFileInfo(m_dir->path())),
+                     QStringLiteral("Dossier"));
+            QTest::keyClick(shown, Qt::Key_Escape);
+        },
+        NextModal::Wait::Keyboard);
     QVERIFY(!dialog.execute(nullptr));
     QVERIFY(seen);
     QCOMPARE(dialog.fileName(), QString());
@@ -152,18 +129,18 @@ void TestSaveDialog::completesTheExtensionOfTheType()
     QFETCH(QString, saved);
     QFETCH(int, filterIndex);
     SaveDialog dialog;
-    whenDialogShows([&](QFileDialog *shown) {
-        Ender ender{shown};
-        if (switchType) {
-            QComboBox *combo = typeCombo(shown);
-            combo->setFocus();
-            QTest::keyClick(combo, Qt::Key_Down);
-            QCOMPARE(combo->currentIndex(), 1);
-        }
-        typeName(shown, typed);
-        ender.done = true;
-        QTest::keyClick(nameField(shown), Qt::Key_Return);
-    });
+    const auto answer = NextModal::answer<QFileDialog>(
+        [&](QFileDialog *shown) {
+            if (switchType) {
+                QComboBox *combo = typeCombo(shown);
+                combo->setFocus();
+                QTest::keyClick(combo, Qt::Key_Down);
+                QCOMPARE(combo->currentIndex(), 1);
+            }
+            typeName(shown, typed);
+            QTest::keyClick(nameField(shown), Qt::Key_Return);
+        },
+        NextModal::Wait::Keyboard);
     QVERIFY(dialog.execute(nullptr));
     QCOMPARE(dialog.fileName(), m_dir->filePath(saved));
     QCOMPARE(dialog.filterIndex(), filterIndex);
@@ -175,33 +152,33 @@ void TestSaveDialog::keepsTheTypeOfTheLastConfirmedSave()
     SaveDialog::setHook({});
     int shownType = -1;
     auto chooseType = [&](int type, bool confirm) {
-        whenDialogShows([&, type, confirm](QFileDialog *shown) {
-            Ender ender{shown};
-            QComboBox *combo = typeCombo(shown);
-            shownType = combo->currentIndex();
-            combo->setFocus();
-            QTest::keyClick(combo, type == 1 ? Qt::Key_Down : Qt::Key_Up);
-            QCOMPARE(combo->currentIndex(), type);
-            typeName(shown, QStringLiteral("liste"));
-            ender.done = true;
-            QTest::keyClick(confirm ? static_cast<QWidget *>(nameField(shown)) : shown,
-                            confirm ? Qt::Key_Return : Qt::Key_Escape);
-        });
+        return NextModal::answer<QFileDialog>(
+            [&, type, confirm](QFileDialog *shown) {
+                QComboBox *combo = typeCombo(shown);
+                shownType = combo->currentIndex();
+                combo->setFocus();
+                QTest::keyClick(combo, type == 1 ? Qt::Key_Down : Qt::Key_Up);
+                QCOMPARE(combo->currentIndex(), type);
+                typeName(shown, QStringLiteral("liste"));
+                QTest::keyClick(confirm ? static_cast<QWidget *>(nameField(shown)) : shown,
+                                confirm ? Qt::Key_Return : Qt::Key_Escape);
+            },
+            NextModal::Wait::Keyboard);
     };
 
-    chooseType(1, true);
+    const auto toText = chooseType(1, true);
     QVERIFY(dialog.execute(nullptr));
     QCOMPARE(shownType, 0);
     QCOMPARE(dialog.fileName(), m_dir->filePath(QStringLiteral("liste.txt")));
 
     // Back to the playlist type, then cancelled: the text type stays.
-    chooseType(0, false);
+    const auto cancelled = chooseType(0, false);
     QVERIFY(!dialog.execute(nullptr));
     QCOMPARE(shownType, 1);
     QCOMPARE(dialog.filterIndex(), 2);
     QCOMPARE(dialog.fileName(), m_dir->filePath(QStringLiteral("liste.txt")));
 
-    chooseType(0, true);
+    const auto toPlaylist = chooseType(0, true);
     QVERIFY(dialog.execute(nullptr));
     QCOMPARE(shownType, 1);
     QCOMPARE(dialog.filterIndex(), 1);
@@ -223,13 +200,13 @@ void TestSaveDialog::proposesTheLastName()
     dialog.setFileName(earlier);
     QString folderShown;
     QString nameShown;
-    whenDialogShows([&](QFileDialog *shown) {
-        Ender ender{shown};
-        folderShown = shown->directory().canonicalPath();
-        nameShown = nameField(shown)->text();
-        ender.done = true;
-        QTest::keyClick(nameField(shown), Qt::Key_Return);
-    });
+    const auto answer = NextModal::answer<QFileDialog>(
+        [&](QFileDialog *shown) {
+            folderShown = shown->directory().canonicalPath();
+            nameShown = nameField(shown)->text();
+            QTest::keyClick(nameField(shown), Qt::Key_Return);
+        },
+        NextModal::Wait::Keyboard);
     QVERIFY(dialog.execute(nullptr));
     QCOMPARE(folderShown, QDir(other.path()).canonicalPath());
     QCOMPARE(nameShown, QString::fromUtf8("Été.m3u"));
@@ -263,14 +240,15 @@ void TestSaveDialog::retriesTheNameThatFailed()
     dialog.setFileName(failed);
     QString folderShown;
     QString nameShown;
-    whenDialogShows([&](QFileDialog *shown) {
-        Ender ender{shown};
-        folderShown = shown->directory().canonicalPath();
-        nameShown = nameField(shown)->text();
-        ender.done = true;
-        QTest::keyClick(nameField(shown), Qt::Key_Return);
-    });
+    const auto answer = NextModal::answer<QFileDialog>(
+        [&](QFileDialog *shown) {
+            folderShown = shown->directory().canonicalPath();
+            nameShown = nameField(shown)->text();
+            QTest::keyClick(nameField(shown), Qt::Key_Return);
+        },
+        NextModal::Wait::Keyboard);
     QVERIFY(dialog.execute(nullptr));
+    QVERIFY(answer.answered());
     QCOMPARE(folderShown, QDir(other.path()).canonicalPath());
     QCOMPARE(nameShown, failed);
     QCOMPARE(dialog.fileName(), failed);

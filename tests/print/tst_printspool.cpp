@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "ListLines.h"
+#include "NextModal.h"
 #include "PdfTools.h"
 #include "PlaylistPrinter.h"
 #include "PrivateCups.h"
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -49,17 +49,6 @@ QFont listFont()
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(10);
     return font;
-}
-
-// Acts on the next modal dialog as soon as its event loop runs.
-void whenDialogShows(const std::function<void(QWidget *dialog)> &act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            act(dialog);
-        else
-            whenDialogShows(act);
-    });
 }
 
 QStringList printerChoices(QWidget *dialog)
@@ -135,7 +124,7 @@ void TestPrintSpool::realPrintDialog()
     QStringList choices;
     QString current;
     QStringList rangeChoices;
-    whenDialogShows([&](QWidget *dialog) {
+    const auto answer = NextModal::answer([&](QWidget *dialog) {
         choices = printerChoices(dialog);
         // Every job prints all pages: nothing in the dialog chooses fewer,
         // its options unfolded too.
@@ -170,7 +159,7 @@ void TestPrintSpool::setupChoiceHoldsForLaterJobs()
     const int onOther = m_cups->jobCount(QStringLiteral("autre"));
     QString title;
     QString acceptText;
-    whenDialogShows([&](QWidget *dialog) {
+    const auto answer = NextModal::answer([&](QWidget *dialog) {
         title = dialog->windowTitle();
         if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
             acceptText = buttons->button(QDialogButtonBox::Ok)->text();

@@ -70,7 +70,7 @@ QString shown(const QString &text)
 SoakDriver::Snapshot SoakDriver::snapshot() const
 {
     Snapshot s;
-    s.list = m_form->entry().listText();
+    s.list = m_form->form()->memListe->listText();
     s.number = m_ui->aledNumero->text();
     s.title = m_ui->edTitre->text();
     s.status = m_statusCount ? m_statusCount->text() : QString();
@@ -117,9 +117,14 @@ bool SoakDriver::check(const Snapshot &before, const Snapshot &after)
     if (const qsizetype at = Cp1252Oracle::firstForeign(after.title); at >= 0)
         return fail(QStringLiteral("title holds U+%1, which Windows-1252 cannot hold")
                         .arg(after.title.at(at).unicode(), 4, 16, QChar(u'0')));
-    if (m_ui->memListe->listTextFromBlocks() != after.list)
+    // The list text against the list's blocks read one by one, as shown.
+    QString blocks;
+    const QTextDocument *document = m_ui->memListe->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        blocks += (block == document->begin() ? QString() : QStringLiteral("\r\n")) + block.text();
+    if (blocks != after.list)
         return fail(QStringLiteral("the list shows %1 but its text is %2")
-                        .arg(shown(m_ui->memListe->listTextFromBlocks()), shown(after.list)));
+                        .arg(shown(blocks), shown(after.list)));
     if (!m_form->isVisible())
         return fail(QStringLiteral("the main window closed"));
     if (m_exits > 1)

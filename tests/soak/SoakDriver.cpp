@@ -98,7 +98,9 @@ SoakDriver::~SoakDriver()
     SaveDialog::setHook({});
     delete m_shadow;
     if (m_form) {
-        m_form->fileHost().confirm = [](const QString &, int) { return FileCommands::Answer::Non; };
+        m_form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
+            return FileCommands::Answer::Non;
+        };
         m_form->close();
         // The window frees itself later; the test's loop never returns to that later.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -359,7 +361,8 @@ void SoakDriver::runCommand()
 {
     const int which = uniform(0, 19);
     if (which < 5) {
-        const bool accept = chance(m_form->entry().listText().size() > 200000 ? 0.95 : 0.6);
+        const bool accept =
+            chance(m_form->form()->memListe->listText().size() > 200000 ? 0.95 : 0.6);
         m_command = accept ? Command::NewAccepted : Command::NewRefused;
         planConfirm(accept);
         log(QStringLiteral("New, answer %1").arg(accept ? "OK" : "Annuler"));

@@ -1,6 +1,7 @@
 // The random soak over the real main window. SOAK_SEED picks the run (a fixed
-// one by default, so CI replays the same steps), SOAK_SECONDS how long it goes
-// on, SOAK_STEPS where a replay stops.
+// one by default). By default it runs a fixed number of steps, so every machine
+// runs the same ones however fast it is; SOAK_STEPS sets that number (also
+// where a replay stops), and SOAK_SECONDS alone runs for that long instead.
 #include "AppFonts.h"
 #include "SoakDriver.h"
 
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr quint64 kDefaultSeed = 20040101;
-constexpr int kDefaultSeconds = 90;
+constexpr qint64 kDefaultSteps = 10000;
 constexpr unsigned kHangSeconds = 120;
 
 char g_where[128] = "soak: hung before the first step\n";
@@ -52,12 +53,16 @@ private slots:
     void randomUser()
     {
         const auto seed = quint64(envNumber("SOAK_SEED", qint64(kDefaultSeed)));
-        const qint64 seconds = envNumber("SOAK_SECONDS", kDefaultSeconds);
-        const qint64 maxSteps = envNumber("SOAK_STEPS", -1);
+        const qint64 seconds = envNumber("SOAK_SECONDS", -1);
+        const qint64 maxSteps = envNumber("SOAK_STEPS", seconds < 0 ? kDefaultSteps : -1);
         QTemporaryDir scratch;
         QVERIFY(scratch.isValid());
-        std::printf("soak: seed %llu, %lld s\n", static_cast<unsigned long long>(seed),
-                    static_cast<long long>(seconds));
+        if (maxSteps >= 0)
+            std::printf("soak: seed %llu, %lld steps\n", static_cast<unsigned long long>(seed),
+                        static_cast<long long>(maxSteps));
+        else
+            std::printf("soak: seed %llu, %lld s\n", static_cast<unsigned long long>(seed),
+                        static_cast<long long>(seconds));
 
         SoakDriver driver(seed, scratch.path());
         QElapsedTimer clock;
