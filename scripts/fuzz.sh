@@ -128,15 +128,9 @@ coverage() { # target extra-corpus
   LLVM_PROFILE_FILE="$profiles/%p.profraw" nice -n 19 "$bin" -runs=0 $(options "$t") \
     $(inputs "$t") "$2" >"$cov/coverage-$t.log" 2>&1
   llvm-profdata merge -sparse "$profiles"/*.profraw -o "$profiles/all.profdata"
-  local sources
-  case $t in
-  chm | html) sources="$root/helpviewer/[A-Z]*.cpp" ;;
-  cp1252) sources="$root/common/Cp1252.cpp" ;;
-  title) sources="$root/app/TitleGuard.cpp $root/common/Cp1252.cpp" ;;
-  print) sources="$root/print/PrinterTextDevice.cpp" ;;
-  esac
-  # shellcheck disable=SC2086
-  llvm-cov report "$bin" -instr-profile="$profiles/all.profdata" -show-branch-summary $sources |
+  # Only the product's code: not the fuzz drivers, nor Qt's inline headers.
+  llvm-cov report "$bin" -instr-profile="$profiles/all.profdata" -show-branch-summary \
+    -ignore-filename-regex='(/fuzz/|\.h$|^/usr/)' |
     sed "s|$root/||"
 }
 
