@@ -10,7 +10,7 @@ BUILD ?= $(BUILD_$(PRESET))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test screenshots bench soak fuzz sanitize package clean
+.PHONY: all deps configure build run test screenshots bench soak fuzz fuzz-merge fuzz-campaign sanitize package clean
 
 all: build
 
@@ -42,8 +42,20 @@ bench: deps build
 soak: build
 	@bash scripts/soak.sh $(BUILD) $(MINUTES) $(SEED)
 
+# Every fuzz target from its kept corpus, its regression files replayed first:
+# make fuzz [SECONDS=60] (the help reader for SECONDS, each other a quarter).
 fuzz: deps
 	@bash scripts/fuzz.sh $(SECONDS)
+
+# What the runs and campaigns found, merged into the kept corpora:
+# make fuzz-merge [TARGETS="chm html ..."]
+fuzz-merge: deps
+	@bash scripts/fuzz.sh merge $(TARGETS)
+
+# A long run on every core, then its figures and coverage:
+# make fuzz-campaign [TARGET=chm] [RUNS=10000000] [MINUTES=1440]
+fuzz-campaign: deps
+	@bash scripts/fuzz.sh campaign $(or $(TARGET),chm) $(or $(RUNS),10000000) $(or $(MINUTES),1440)
 
 # The whole suite once with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -53,4 +65,4 @@ package: deps build
 	@cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BUILD_sanitizer) $(BUILD_ci)
+	rm -rf $(BUILD) $(BUILD_sanitizer) $(BUILD_ci) build-fuzz build-fuzz-cov

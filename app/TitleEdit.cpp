@@ -1,7 +1,7 @@
 #include "TitleEdit.h"
 
 #include "Beep.h"
-#include "Cp1252.h"
+#include "TitleGuard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -31,34 +31,14 @@ void TTitleEdit::guardEdit(const QString &text)
     // so the inserted piece is found by comparing with the text before it.
     const QString old = m_current;
     m_current = text;
-    // Every edit leaves the caret just after what it inserted, so what follows
-    // the caret is the untouched end of the old text. Comparing from both ends
-    // alone would misplace a piece that repeats the characters around it.
-    const qsizetype caret = cursorPosition();
-    qsizetype suffix = text.size() - caret;
-    if (suffix < 0 || suffix > old.size() ||
-        QStringView(old).right(suffix) != QStringView(text).right(suffix)) {
-        suffix = 0;
-        const qsizetype common = qMin(old.size(), text.size());
-        while (suffix < common && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
-            ++suffix;
-    }
-    qsizetype prefix = 0;
-    const qsizetype common = qMin(old.size(), text.size()) - suffix;
-    while (prefix < common && old[prefix] == text[prefix])
-        ++prefix;
-    const QStringView inserted = QStringView(text).mid(prefix, text.size() - prefix - suffix);
-    const QStringView line = Cp1252::firstLine(inserted);
-    if (line.size() == inserted.size() && Cp1252::canEncode(inserted))
+    const auto rewrite = TitleGuard::rewrite(old, text, cursorPosition());
+    if (!rewrite)
         return;
-
-    bool dropped = false;
-    const QString kept = Cp1252::keepEncodable(line, &dropped);
-    if (dropped)
+    if (rewrite->dropped)
         Beep::beep();
     m_guarding = true;
-    setText(text.left(prefix) + kept + text.right(suffix));
-    setCursorPosition(int(prefix + kept.size()));
+    setText(rewrite->text);
+    setCursorPosition(int(rewrite->cursor));
     m_guarding = false;
     m_current = this->text();
 }

@@ -19,14 +19,6 @@ bool isControl(QChar c)
 }
 
 // A character is never cut in two: a surrogate pair goes as a whole.
-qsizetype lastCharLength(QStringView run)
-{
-    const qsizetype n = run.size();
-    if (n >= 2 && run[n - 1].isLowSurrogate() && run[n - 2].isHighSurrogate())
-        return 2;
-    return 1;
-}
-
 qsizetype firstCharLength(QStringView run)
 {
     if (run.size() >= 2 && run[0].isHighSurrogate() && run[1].isLowSurrogate())
@@ -82,12 +74,8 @@ void PrinterTextDevice::write(const QString &text)
 void PrinterTextDevice::placeRun(QStringView run)
 {
     while (!run.isEmpty()) {
-        QStringView fit = run;
-        QSize size = m_surface.textSize(fit.toString());
-        while (!fit.isEmpty() && m_x + size.width() > m_width) {
-            fit.chop(lastCharLength(fit));
-            size = m_surface.textSize(fit.toString());
-        }
+        QSize size;
+        QStringView fit = run.first(fittingLength(run, &size));
         // A character wider than the whole line never fits; drawn alone on its
         // line it at least lets the job move on.
         if (fit.isEmpty() && m_x == 0) {
@@ -106,6 +94,52 @@ void PrinterTextDevice::placeRun(QStringView run)
             run = {};
         }
     }
+}
+
+qsizetype PrinterTextDevice::fittingLength(QStringView run, QSize *size) const
+{
+    // The longest start of the run, in whole characters, that fits in what is
+    // left of the line. Taking one character off the end at a time would
+    // measure the whole rest of a long title again for every character of
+    // every printed line. Text never gets narrower for being longer, so the
+    // length is found by doubling from a short line, then halving the gap.
+    auto fits = [&](qsizetype length, QSize *measured) {
+        // A surrogate pair is never cut in two.
+        if (length > 0 && length < run.size() && run[length - 1].isHighSurrogate() &&
+            run[length].isLowSurrogate())
+            --length;
+        *measured = m_surface.textSize(run.first(length).toString());
+        return m_x + measured->width() <= m_width;
+    };
+    qsizetype good = 0;
+    *size = m_surface.textSize(QString());
+    qsizetype bad = -1;
+    for (qsizetype length = qMin<qsizetype>(run.size(), 128);;
+         length = qMin(run.size(), 2 * length)) {
+        QSize measured;
+        if (!fits(length, &measured)) {
+            bad = length;
+            break;
+        }
+        good = length;
+        *size = measured;
+        if (length == run.size())
+            return length;
+    }
+    while (bad - good > 1) {
+        const qsizetype middle = good + (bad - good) / 2;
+        QSize measured;
+        if (fits(middle, &measured)) {
+            good = middle;
+            *size = measured;
+        } else {
+            bad = middle;
+        }
+    }
+    if (good > 0 && good < run.size() && run[good - 1].isHighSurrogate() &&
+        run[good].isLowSurrogate())
+        --good;
+    return good;
 }
 
 void PrinterTextDevice::tab()

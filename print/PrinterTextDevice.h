@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringView>
 
@@ -27,6 +28,7 @@ public:
 
 private:
     void placeRun(QStringView run);
+    qsizetype fittingLength(QStringView run, QSize *size) const;
     void tab();
     void newPage();
 

@@ -1,12 +1,11 @@
-// Feeds arbitrary bytes to the help engine as a help file, and to its parsers
-// directly. chmlib only opens files by name, so the bytes go to an in-memory
-// file reached through /proc.
+// Feeds arbitrary bytes to the help engine as a help file. chmlib only opens
+// files by name, so the bytes go to an in-memory file reached through /proc.
+// The page and sitemap parsers get raw bytes of their own in fuzz_html; here
+// they only see what a help file hands them, which keeps one run cheap.
 
 #include "HelpBook.h"
 #include "PageGuard.h"
-#include "Sitemap.h"
 #include "SystemInfo.h"
-#include "TextDecoding.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -27,6 +26,12 @@ int memoryFile()
         return created;
     }();
     return fd;
+}
+
+const QString &memoryPath()
+{
+    static const QString path = QStringLiteral("/proc/self/fd/%1").arg(memoryFile());
+    return path;
 }
 
 bool store(const uint8_t *data, size_t size)
@@ -50,13 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     (void)SystemInfo::parse(bytes);
-    const QString decoded = TextDecoding::decodeHtml(bytes);
-    (void)Sitemap::parse(decoded);
-    (void)PageGuard::renderable(decoded);
 
     if (!store(data, size))
         return 0;
-    const auto book = HelpBook::open(QStringLiteral("/proc/self/fd/%1").arg(memoryFile()));
+    const auto book = HelpBook::open(memoryPath());
     if (!book)
         return 0;
     if (const auto page = book->text(book->defaultTopic()))

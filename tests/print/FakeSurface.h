@@ -20,6 +20,8 @@ public:
     bool endOk = true;
     // "x,y:text" for each drawn run, "page" for each new page, "begin" and "end".
     QStringList log;
+    // Characters measured so far, all calls together.
+    mutable qsizetype measured = 0;
 
     bool beginJob() override
     {
@@ -46,6 +48,7 @@ public:
 inline QSize FakeSurface::textSize(const QString &run) const
 {
     int w = 0;
+    measured += run.size();
     for (qsizetype i = 0; i < run.size(); ++i) {
         const QChar c = run[i];
         if (c.isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate())

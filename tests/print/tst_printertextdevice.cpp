@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestPrinterTextDevice : public QObject
 {
     Q_OBJECT
@@ -13,6 +15,7 @@ private slots:
     void pageBreak_data();
     void pageBreak();
     void refusedJob();
+    void longLine();
 };
 
 namespace {
@@ -121,6 +124,26 @@ void TestPrinterTextDevice::refusedJob()
     surface.endOk = false;
     QVERIFY(device.open());
     QVERIFY(!device.close());
+}
+
+void TestPrinterTextDevice::longLine()
+{
+    // A title of 2,000 characters, twenty to a printed line: each line's piece
+    // is found without measuring the rest of the title once per character.
+    QString title;
+    for (int i = 0; i < 2000; ++i)
+        title += QChar(u'a' + i % 26);
+    FakeSurface surface;
+    surface.height = 100000;
+    const QStringList log = printLines(surface, {title});
+    QString printed;
+    for (const QString &event : log.mid(1, log.size() - 2)) {
+        const QString run = event.section(u':', 1);
+        QVERIFY(event.startsWith(u"0,"_s) && run.size() == 20);
+        printed += run;
+    }
+    QCOMPARE(printed, title);
+    QCOMPARE_LT(surface.measured, 100 * title.size());
 }
 
 QTEST_GUILESS_MAIN(TestPrinterTextDevice)
