@@ -4,7 +4,8 @@
 #       its regression files replayed, then the help reader fuzzed for the
 #       given seconds (default 60) and each other target for a quarter of them
 #   bash scripts/fuzz.sh merge [target...]  what runs found, merged into the
-#       kept corpora (minimized: only inputs that add coverage are kept)
+#       kept corpora (minimized: only inputs that reach code not yet reached
+#       are kept, so the corpora stay small enough for the repository)
 #   bash scripts/fuzz.sh campaign [target] [executions] [minutes]  a long run
 #       on every core (default chm, 10 million executions, at most a day),
 #       then its executions, crashes, and the line and branch coverage of the
@@ -91,7 +92,7 @@ merge() { # target
   done
   mkdir -p "$kept"
   echo "== $t: merging ${found[*]:-nothing new} into ${home[$t]}/corpus"
-  "$build/${binary[$t]}" -merge=1 $(options "$t") "$kept" $(inputs "$t" | tail -n 1) "${found[@]}" \
+  "$build/${binary[$t]}" -merge=1 -use_counters=0 $(options "$t") "$kept" $(inputs "$t" | tail -n 1) "${found[@]}" \
     >"$build/fuzz-merge-$t.log" 2>&1 || { tail -n 20 "$build/fuzz-merge-$t.log"; return 1; }
   grep -E '^MERGE-OUTER: [0-9]+ new files' "$build/fuzz-merge-$t.log" || true
 }
@@ -129,8 +130,8 @@ coverage() { # target extra-corpus
   llvm-profdata merge -sparse "$profiles"/*.profraw -o "$profiles/all.profdata"
   # Only the product's code: not the fuzz drivers, nor Qt's inline headers.
   llvm-cov report "$bin" -instr-profile="$profiles/all.profdata" -show-branch-summary \
-    -ignore-filename-regex='(/fuzz/|\.h$|^/usr/)' |
-    sed "s|$root/||"
+    -ignore-filename-regex='(/fuzz_[a-z0-9]+\.cpp|\.h)$' |
+    sed -E 's|^[^ ]*/([A-Za-z0-9]+\.cpp)|\1|' 
 }
 
 case $mode in
