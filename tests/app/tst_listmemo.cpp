@@ -49,8 +49,10 @@ void TstListMemo::longWord()
     memo.resize(300, 200);
     memo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
-    memo.appendListText(QStringLiteral("01. Intro.mp3\r\n"));
-    QCOMPARE(memo.displayLineCount(), 1); // cached before the wrapping may change
+    // Words of half a line's width: fewer display lines once breaking anywhere.
+    const QString first = QStringList(12, QString(30, u'c')).join(u' ');
+    memo.appendListText(first + QStringLiteral("\r\n"));
+    QVERIFY(memo.displayLineCount() > 1); // counted before the wrapping may change
     if (pasted) {
         memo.setReadOnly(false);
         memo.moveCursor(QTextCursor::End);
@@ -64,9 +66,12 @@ void TstListMemo::longWord()
     const int count = memo.displayLineCount();
     QVERIFY(count > 2);
     QString shown;
-    for (int i = 0; i < count; ++i)
-        shown += memo.displayLine(i);
-    QCOMPARE(shown, QStringLiteral("01. Intro.mp3") + line);
+    for (int i = 0; i < count; ++i) {
+        const QString displayed = memo.displayLine(i);
+        QVERIFY2(!displayed.isEmpty(), qPrintable(QString::number(i)));
+        shown += displayed;
+    }
+    QCOMPARE(shown, first + line);
 
     memo.clearList();
     QVERIFY(!memo.wrapsAnywhere());
