@@ -22,6 +22,23 @@ QString toParagraphs(const QString &text)
     return out;
 }
 
+// Qt lays out a run without a break opportunity, under word-boundary wrapping,
+// in time that grows with the square of its length: a pasted document of one
+// million such characters froze the window for most of a minute. A run this
+// long is wider than any line of the list, so Qt breaks it anywhere anyway.
+constexpr qsizetype kLongestWord = 1000;
+
+bool hasOverlongWord(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWord)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TListMemo::TListMemo(QWidget *parent) : QPlainTextEdit(parent)
@@ -47,6 +64,7 @@ void TListMemo::appendListText(const QString &text)
     // unlocked list would otherwise take track lines back out behind the
     // count and the number. Turning undo off also forgets earlier steps.
     document()->setUndoRedoEnabled(false);
+    prepareWrapFor(text);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(toParagraphs(text));
@@ -57,13 +75,42 @@ void TListMemo::appendListText(const QString &text)
 
 void TListMemo::clearList()
 {
-    if (isListEmpty())
+    if (isListEmpty()) {
+        setWrapAnywhere(false);
         return;
+    }
     m_systemChange = true;
     setPlainText(QString()); // also forgets the undo steps
     m_systemChange = false;
     m_countedBlocks = 0;
     m_countedLines = 0;
+    setWrapAnywhere(false);
+}
+
+void TListMemo::prepareWrapFor(QStringView text)
+{
+    // Decided before the text goes in, since Qt lays out a changed block at
+    // once. Lines with words of ordinary length then wrap anywhere too, until
+    // the list is emptied.
+    if (!wrapsAnywhere() && hasOverlongWord(text))
+        setWrapAnywhere(true);
+}
+
+bool TListMemo::wrapsAnywhere() const
+{
+    return wordWrapMode() == QTextOption::WrapAnywhere;
+}
+
+void TListMemo::setWrapAnywhere(bool anywhere)
+{
+    if (anywhere == wrapsAnywhere())
+        return;
+    setWordWrapMode(anywhere ? QTextOption::WrapAnywhere
+                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Every block may now wrap differently.
+    m_countedBlocks = 0;
+    m_countedLines = 0;
+    m_cursorLine = -1;
 }
 
 bool TListMemo::isListEmpty() const
@@ -216,6 +263,7 @@ void TListMemo::insertFromMimeData(const QMimeData *source)
     const QString kept = Cp1252::keepEncodable(toParagraphs(source->text()), &dropped);
     if (dropped)
         Beep::beep();
+    prepareWrapFor(kept);
     textCursor().insertText(kept);
     ensureCursorVisible();
 }

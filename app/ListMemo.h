@@ -33,6 +33,10 @@ public:
     void setVerticalScrollBarShown(bool shown);
     bool verticalScrollBarShown() const;
 
+    // Lines break anywhere rather than at word boundaries: set once a piece
+    // with a word too long for any line comes in, cleared when emptied.
+    bool wrapsAnywhere() const;
+
 signals:
     // A change typed (or pasted, cut, dropped) by the user.
     void userEdited();
@@ -47,6 +51,8 @@ protected:
 private:
     int blockLineCount(const QTextBlock &block) const;
     void invalidateCount(int position) const;
+    void prepareWrapFor(QStringView text);
+    void setWrapAnywhere(bool anywhere);
 
     bool m_systemChange = false;
     // Count cache: the lines of every block before m_countedBlocks, valid for

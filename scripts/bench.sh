@@ -7,7 +7,7 @@ BUILD=${1:-build}
 BENCH=$BUILD/bench
 APP=$BUILD/app/sillonet
 RUNS=${BENCH_RUNS:-15}
-for tool in "$APP" "$BENCH/bench_startup" "$BENCH/bench_bare" "$BENCH/bench_entry" "$BENCH/bench_keystroke"; do
+for tool in "$APP" "$BENCH/bench_startup" "$BENCH/bench_bare" "$BENCH/bench_entry" "$BENCH/bench_keystroke" "$BENCH/bench_paste"; do
     [[ -x $tool ]] || { echo "bench: $tool is missing; build first" >&2; exit 1; }
 done
 
@@ -40,6 +40,7 @@ QT_QPA_PLATFORM=offscreen run help "$BENCH/bench_help"
 QT_QPA_PLATFORM=offscreen run memory "$BENCH/bench_memory"
 QT_QPA_PLATFORM=offscreen run entry "$BENCH/bench_entry"
 QT_QPA_PLATFORM=offscreen run keystroke "$BENCH/bench_keystroke"
+QT_QPA_PLATFORM=offscreen run paste "$BENCH/bench_paste"
 
 declare -A v
 # Qt programs print in the user's locale, which may write a decimal comma.
@@ -88,5 +89,17 @@ row "key in list, 100,000" "$(fmt "$(get keystroke_100000_median_ms)" 3) ms, max
     "$( [[ $(verdict "$(get keystroke_100000_median_ms)" "<=" 1) == ok && $(verdict "$(get keystroke_ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
 row "key in list, 10,000" "$(fmt "$(get keystroke_10000_median_ms)" 3) ms, max $(fmt "$(get keystroke_10000_max_ms)" 1)" \
     "max $(fmt "$(get keystroke_100_max_ms)" 1) ms (100 lines)" "" "" ""
+# paste_row LABEL NAME: CPU time at 20,000 and 1,000,000 characters, and the
+# ratio of their costs per character.
+paste_row() {
+    row "$1" "$(fmt "$(get paste_${2}_large_ms)" 0) ms (1,000,000 chars)" \
+        "$(fmt "$(get paste_${2}_small_ms)" 1) ms (20,000)" "$(fmt "$(get paste_${2}_ratio)")" \
+        "${3:-ratio <= 2}" "$( [[ -z ${3:-} ]] && verdict "$(get paste_${2}_ratio)" "<=" 2)"
+}
+paste_row "paste, title field" title
+paste_row "paste, number field" number
+paste_row "paste, unlocked list" list
+paste_row "entry of a long title" entry
+paste_row "paste, plain QLineEdit" anchor "(anchor)"
 echo
 echo "bench: figures in $OUT, logs in $BENCH/*.log"

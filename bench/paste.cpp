@@ -1,0 +1,153 @@
+// A one-line text of N characters pasted into the title field, the number
+// field and the unlocked list, and entered as a title (Tab), at two lengths:
+// the CPU time of each, and how the cost per character grows with the text.
+// A plain QLineEdit taking the same paste is the anchor.
+#include "AppFonts.h"
+#include "MainWindow.h"
+#include "Stats.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Process CPU time: the machine's other work does not count.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The action, then what the window does before the user sees its result:
+// pending events and one full repaint.
+double timed(QWidget *window, const std::function<void()> &run)
+{
+    const double start = cpuMs();
+    run();
+    QCoreApplication::processEvents();
+    window->repaint();
+    QCoreApplication::processEvents();
+    return cpuMs() - start;
+}
+
+// One line with no blank (an encoded file, a long address): the hardest text
+// for wrapping, which looks for a word boundary before breaking anywhere.
+// BENCH_WORDS=1 takes French words instead.
+QString oneLine(qsizetype size)
+{
+    static const QString words = qEnvironmentVariableIsSet("BENCH_WORDS")
+                                     ? QStringLiteral("Ouverture de l'été à Noël, ")
+                                     : QStringLiteral("abcdéfghïj");
+    QString text;
+    text.reserve(size);
+    while (text.size() < size)
+        text += words;
+    text.truncate(size);
+    return text;
+}
+
+TForm1 *openWindow()
+{
+    auto *form = new TForm1;
+    form->show();
+    QApplication::setActiveWindow(form);
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form))
+        std::fprintf(stderr, "the window did not become active\n");
+    form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
+        return FileCommands::Answer::Non;
+    };
+    return form;
+}
+
+void closeWindow(TForm1 *form)
+{
+    form->close();
+    delete form;
+}
+
+struct Costs
+{
+    double title = 0;
+    double number = 0;
+    double list = 0;
+    double entry = 0;
+    double anchor = 0;
+};
+
+Costs measure(qsizetype size)
+{
+    const QString text = oneLine(size);
+    QGuiApplication::clipboard()->setText(text);
+    Costs costs;
+
+    TForm1 *form = openWindow();
+    Ui::TForm1 *ui = form->form();
+    ui->edTitre->setFocus();
+    costs.title =
+        timed(form, [&] { QTest::keyClick(ui->edTitre, Qt::Key_V, Qt::ControlModifier); });
+    if (ui->edTitre->text().size() != size)
+        std::fprintf(stderr, "paste: the title holds %lld characters\n",
+                     qlonglong(ui->edTitre->text().size()));
+    costs.entry = timed(form, [&] { QTest::keyClick(ui->edTitre, Qt::Key_Tab); });
+    if (form->entry().numberText() != QStringLiteral("02"))
+        std::fprintf(stderr, "entry: the title was not entered\n");
+
+    ui->aledNumero->setFocus();
+    ui->aledNumero->selectAll();
+    costs.number = timed(form, [&] { ui->aledNumero->paste(); });
+
+    ui->edTitre->setFocus();
+    ui->edTitre->setText(QStringLiteral("x"));
+    QTest::keyClick(ui->edTitre, Qt::Key_Tab); // unlocks the list and moves there
+    ui->memListe->moveCursor(QTextCursor::End);
+    costs.list = timed(form, [&] { ui->memListe->paste(); });
+    closeWindow(form);
+
+    QLineEdit plain;
+    plain.setMaxLength(std::numeric_limits<int>::max());
+    plain.show();
+    costs.anchor = timed(&plain, [&] { plain.paste(); });
+    return costs;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    AppFonts::registerWindowFont();
+    QApplication::setFont(AppFonts::windowFont());
+
+    // bench_paste [SMALL LARGE]
+    const qsizetype small = argc > 2 ? QByteArray(argv[1]).toLongLong() : 20000;
+    const qsizetype large = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1000000;
+    measure(1000); // warms up fonts and shaping
+    const Costs a = measure(small);
+    const Costs b = measure(large);
+    const auto report = [&](const char *name, double smallMs, double largeMs) {
+        Stats::print(std::string("paste_") + name + "_small_ms", smallMs);
+        Stats::print(std::string("paste_") + name + "_large_ms", largeMs);
+        const double perChar = (largeMs / double(large)) / (smallMs / double(small));
+        Stats::print(std::string("paste_") + name + "_ratio", smallMs > 0 ? perChar : 0);
+    };
+    Stats::print("paste_small_chars", double(small));
+    Stats::print("paste_large_chars", double(large));
+    report("title", a.title, b.title);
+    report("entry", a.entry, b.entry);
+    report("number", a.number, b.number);
+    report("list", a.list, b.list);
+    report("anchor", a.anchor, b.anchor);
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "ListMemo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+// The list's wrapping of very long lines: a word too long for any line makes
+// the list break lines anywhere, and its display lines still hold the text
+// exactly once, in order.
+class TstListMemo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void longWord_data();
+    void longWord();
+};
+
+namespace {
+
+QString words(qsizetype size)
+{
+    QString text;
+    while (text.size() < size)
+        text += QStringLiteral("Ouverture de l'été ");
+    return text.left(size);
+}
+
+} // namespace
+
+void TstListMemo::longWord_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<bool>("anywhere");
+    QTest::newRow("appended unbroken") << QString(5000, u'a') << false << true;
+    QTest::newRow("pasted unbroken") << QString(5000, u'b') << true << true;
+    QTest::newRow("appended words") << words(5000) << false << false;
+    QTest::newRow("pasted words") << words(5000) << true << false;
+}
+
+void TstListMemo::longWord()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, pasted);
+    QFETCH(bool, anywhere);
+
+    TListMemo memo;
+    memo.resize(300, 200);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    // Words of half a line's width: fewer display lines once breaking anywhere.
+    const QString first = QStringList(12, QString(30, u'c')).join(u' ');
+    memo.appendListText(first + QStringLiteral("\r\n"));
+    QVERIFY(memo.displayLineCount() > 1); // counted before the wrapping may change
+    if (pasted) {
+        memo.setReadOnly(false);
+        memo.moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(line + QStringLiteral("\r\n"));
+        memo.paste();
+    } else {
+        memo.appendListText(line + QStringLiteral("\r\n"));
+    }
+    QCOMPARE(memo.wrapsAnywhere(), anywhere);
+
+    const int count = memo.displayLineCount();
+    QVERIFY(count > 2);
+    QString shown;
+    for (int i = 0; i < count; ++i) {
+        const QString displayed = memo.displayLine(i);
+        QVERIFY2(!displayed.isEmpty(), qPrintable(QString::number(i)));
+        shown += displayed;
+    }
+    QCOMPARE(shown, first + line);
+
+    memo.clearList();
+    QVERIFY(!memo.wrapsAnywhere());
+    QCOMPARE(memo.displayLineCount(), 0);
+}
+
+QTEST_MAIN(TstListMemo)
+#include "tst_listmemo.moc"
