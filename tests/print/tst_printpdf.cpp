@@ -81,6 +81,11 @@ void TestPrintPdf::initTestCase()
     if (!PdfTools::available())
         QSKIP("poppler-utils (pdfinfo, pdftotext, pdffonts) is not installed");
     QVERIFY(m_dir.isValid());
+    // SILLONET_KEEP_PDF=1 keeps the printed pages for a look at them.
+    if (qEnvironmentVariableIsSet("SILLONET_KEEP_PDF")) {
+        m_dir.setAutoRemove(false);
+        qInfo("pages kept in %s", qPrintable(m_dir.path()));
+    }
     AppFonts::registerWindowFont();
 }
 
