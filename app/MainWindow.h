@@ -26,7 +26,6 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    Ui::TForm1 *form() const { return ui.get(); }
     const TrackEntry &entry() const { return m_entry; }
     const FileCommands &fileCommands() const { return m_files; }
     // Where the window's tests answer the dialogs instead of a user.

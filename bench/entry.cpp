@@ -2,7 +2,7 @@
 // and prints the median and the largest time of one step for each N.
 #include "AppFonts.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
+#include "TitleEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,16 +28,16 @@ Figures run(int steps)
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form))
         std::fprintf(stderr, "the window did not become active\n");
-    Ui::TForm1 *ui = form->form();
-    ui->edTitre->setFocus();
+    auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
+    edTitre->setFocus();
 
     std::vector<double> times;
     times.reserve(steps);
     QElapsedTimer timer;
     for (int i = 0; i < steps; ++i) {
-        ui->edTitre->setText(QStringLiteral("Titre de la piste %1").arg(i));
+        edTitre->setText(QStringLiteral("Titre de la piste %1").arg(i));
         timer.start();
-        QTest::keyClick(ui->edTitre, Qt::Key_Tab);
+        QTest::keyClick(edTitre, Qt::Key_Tab);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     if (form->entry().status() != TrackEntry::statusText(steps))

@@ -2,9 +2,10 @@
 // median and the largest time of one key, and how the median grows with the
 // list.
 #include "AppFonts.h"
+#include "ListMemo.h"
 #include "MainWindow.h"
 #include "Stats.h"
-#include "ui_MainWindow.h"
+#include "TitleEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,16 +33,17 @@ Figures run(int lines)
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form))
         std::fprintf(stderr, "the window did not become active\n");
-    Ui::TForm1 *ui = form->form();
-    ui->edTitre->setFocus();
-    ui->edTitre->setText(QStringLiteral("x"));
-    QTest::keyClick(ui->edTitre, Qt::Key_Tab); // unlocks the list and moves there
+    auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
+    auto *memListe = form->findChild<TListMemo *>(QStringLiteral("memListe"));
+    edTitre->setFocus();
+    edTitre->setText(QStringLiteral("x"));
+    QTest::keyClick(edTitre, Qt::Key_Tab); // unlocks the list and moves there
 
     QString text;
     for (int i = 1; i <= lines; ++i)
         text += QStringLiteral("%1. Titre de la piste %1.mp3\n").arg(i, 2, 10, QLatin1Char('0'));
-    ui->memListe->insertPlainText(text);
-    ui->memListe->moveCursor(QTextCursor::End);
+    memListe->insertPlainText(text);
+    memListe->moveCursor(QTextCursor::End);
     QCoreApplication::processEvents();
 
     std::vector<double> times;
@@ -50,7 +52,7 @@ Figures run(int lines)
     for (int i = 0; i < kKeys; ++i) {
         const char key = char('a' + i % 26);
         timer.start();
-        QTest::keyClick(ui->memListe, key);
+        QTest::keyClick(memListe, key);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     if (!form->entry().modified())

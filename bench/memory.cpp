@@ -2,9 +2,10 @@
 // against the bytes of the list text itself; the growth of each quarter shows
 // whether it stays linear.
 #include "AppFonts.h"
+#include "ListMemo.h"
 #include "MainWindow.h"
 #include "Stats.h"
-#include "ui_MainWindow.h"
+#include "TitleEdit.h"
 
 #include <QApplication>
 #include <QTest>
@@ -44,23 +45,23 @@ int main(int argc, char *argv[])
     QApplication::setActiveWindow(form);
     if (!QTest::qWaitForWindowActive(form))
         std::fprintf(stderr, "bench: the window did not become active\n");
-    Ui::TForm1 *ui = form->form();
-    ui->edTitre->setFocus();
+    auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
+    auto *memListe = form->findChild<TListMemo *>(QStringLiteral("memListe"));
+    edTitre->setFocus();
     QApplication::processEvents();
 
     // One step first, so that what every list needs is already there.
-    ui->edTitre->setText(QStringLiteral("Première piste"));
-    QTest::keyClick(ui->edTitre, Qt::Key_Tab);
+    edTitre->setText(QStringLiteral("Première piste"));
+    QTest::keyClick(edTitre, Qt::Key_Tab);
     const double startKiB = residentKiB();
-    const qsizetype startChars = form->form()->memListe->listText().size();
+    const qsizetype startChars = memListe->listText().size();
     double previousKiB = startKiB;
     std::vector<double> quarterBytesPerLine;
     const int perQuarter = kLines / kQuarters;
     for (int q = 0; q < kQuarters; ++q) {
         for (int i = 0; i < perQuarter; ++i) {
-            ui->edTitre->setText(
-                QStringLiteral("Titre de la piste numéro %1").arg(q * perQuarter + i));
-            QTest::keyClick(ui->edTitre, Qt::Key_Tab);
+            edTitre->setText(QStringLiteral("Titre de la piste numéro %1").arg(q * perQuarter + i));
+            QTest::keyClick(edTitre, Qt::Key_Tab);
         }
         const double nowKiB = residentKiB();
         quarterBytesPerLine.push_back((nowKiB - previousKiB) * 1024.0 / perQuarter);
@@ -70,7 +71,7 @@ int main(int argc, char *argv[])
         previousKiB = nowKiB;
     }
     const double growthBytes = (previousKiB - startKiB) * 1024.0;
-    const double textBytes = double(form->form()->memListe->listText().size() - startChars);
+    const double textBytes = double(memListe->listText().size() - startChars);
     Stats::print("memory_per_line_bytes", growthBytes / kLines);
     Stats::print("memory_per_line_text_bytes", textBytes / kLines);
     Stats::print("memory_per_line_ratio", growthBytes / textBytes);

@@ -2,10 +2,12 @@
 // field and the unlocked list, and entered as a title (Tab), at two lengths:
 // the CPU time of each, and how the cost per character grows with the text.
 // A plain QLineEdit taking the same paste is the anchor.
+#include "AlignEdit.h"
 #include "AppFonts.h"
+#include "ListMemo.h"
 #include "MainWindow.h"
 #include "Stats.h"
-#include "ui_MainWindow.h"
+#include "TitleEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -91,26 +93,27 @@ Costs measure(qsizetype size)
     Costs costs;
 
     TForm1 *form = openWindow();
-    Ui::TForm1 *ui = form->form();
-    ui->edTitre->setFocus();
-    costs.title =
-        timed(form, [&] { QTest::keyClick(ui->edTitre, Qt::Key_V, Qt::ControlModifier); });
-    if (ui->edTitre->text().size() != size)
+    auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
+    auto *aledNumero = form->findChild<TAlignEdit *>(QStringLiteral("aledNumero"));
+    auto *memListe = form->findChild<TListMemo *>(QStringLiteral("memListe"));
+    edTitre->setFocus();
+    costs.title = timed(form, [&] { QTest::keyClick(edTitre, Qt::Key_V, Qt::ControlModifier); });
+    if (edTitre->text().size() != size)
         std::fprintf(stderr, "paste: the title holds %lld characters\n",
-                     qlonglong(ui->edTitre->text().size()));
-    costs.entry = timed(form, [&] { QTest::keyClick(ui->edTitre, Qt::Key_Tab); });
+                     qlonglong(edTitre->text().size()));
+    costs.entry = timed(form, [&] { QTest::keyClick(edTitre, Qt::Key_Tab); });
     if (form->entry().numberText() != QStringLiteral("02"))
         std::fprintf(stderr, "entry: the title was not entered\n");
 
-    ui->aledNumero->setFocus();
-    ui->aledNumero->selectAll();
-    costs.number = timed(form, [&] { ui->aledNumero->paste(); });
+    aledNumero->setFocus();
+    aledNumero->selectAll();
+    costs.number = timed(form, [&] { aledNumero->paste(); });
 
-    ui->edTitre->setFocus();
-    ui->edTitre->setText(QStringLiteral("x"));
-    QTest::keyClick(ui->edTitre, Qt::Key_Tab); // unlocks the list and moves there
-    ui->memListe->moveCursor(QTextCursor::End);
-    costs.list = timed(form, [&] { ui->memListe->paste(); });
+    edTitre->setFocus();
+    edTitre->setText(QStringLiteral("x"));
+    QTest::keyClick(edTitre, Qt::Key_Tab); // unlocks the list and moves there
+    memListe->moveCursor(QTextCursor::End);
+    costs.list = timed(form, [&] { memListe->paste(); });
     closeWindow(form);
 
     QLineEdit plain;

@@ -4,11 +4,12 @@
 // through a temporary file, syncs it and renames it over the old one.
 #include "Alternate.h"
 #include "AppFonts.h"
+#include "ListMemo.h"
 #include "MainWindow.h"
 #include "PlaylistWriter.h"
 #include "SaveDialog.h"
 #include "Stats.h"
-#include "ui_MainWindow.h"
+#include "TitleEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,16 +50,17 @@ int main(int argc, char *argv[])
     QApplication::setActiveWindow(form);
     if (!QTest::qWaitForWindowActive(form))
         std::fprintf(stderr, "bench: the window did not become active\n");
-    Ui::TForm1 *ui = form->form();
+    auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
+    auto *memListe = form->findChild<TListMemo *>(QStringLiteral("memListe"));
 
     // The list comes in as a user would bring it: the escape title unlocks
     // the list, and the text is pasted into it.
-    ui->edTitre->setFocus();
-    QTest::keyClick(ui->edTitre, Qt::Key_X);
-    QTest::keyClick(ui->edTitre, Qt::Key_Tab);
+    edTitre->setFocus();
+    QTest::keyClick(edTitre, Qt::Key_X);
+    QTest::keyClick(edTitre, Qt::Key_Tab);
     QGuiApplication::clipboard()->setText(bigList());
-    QTest::keyClick(ui->memListe, Qt::Key_V, Qt::ControlModifier);
-    const QString list = form->form()->memListe->listText();
+    QTest::keyClick(memListe, Qt::Key_V, Qt::ControlModifier);
+    const QString list = memListe->listText();
     const QByteArray bytes = PlaylistWriter::bytes(list);
     std::printf("save: %lld characters, %lld bytes\n", static_cast<long long>(list.size()),
                 static_cast<long long>(bytes.size()));

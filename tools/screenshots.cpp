@@ -7,7 +7,7 @@
 #include "HtmlHelp.h"
 #include "MainWindow.h"
 #include "QtTranslation.h"
-#include "ui_MainWindow.h"
+#include "TitleEdit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -144,13 +144,13 @@ int main(int argc, char *argv[])
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form))
         std::fprintf(stderr, "the window did not become active\n");
-    Ui::TForm1 *ui = form->form();
-    ui->edTitre->setFocus();
+    auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
+    edTitre->setFocus();
     for (const char *title : {"Ouverture", "Caf\xc3\xa9", "Finale"}) {
-        ui->edTitre->setText(QString::fromUtf8(title));
-        QTest::keyClick(ui->edTitre, Qt::Key_Tab);
+        edTitre->setText(QString::fromUtf8(title));
+        QTest::keyClick(edTitre, Qt::Key_Tab);
     }
-    ui->edTitre->setText(QStringLiteral("Rappel"));
+    edTitre->setText(QStringLiteral("Rappel"));
     shoot(form, QStringLiteral("main%1.png").arg(suffix));
 
     if (suffix.isEmpty()) {

@@ -1,11 +1,12 @@
 #include "AppFonts.h"
 #include "Beep.h"
 #include "ErrorBox.h"
+#include "FormParts.h"
 #include "MainWindow.h"
 #include "NextModal.h"
-#include "ui_MainWindow.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -14,6 +15,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 class TestMainWindow : public QObject
 {
@@ -54,9 +57,10 @@ private slots:
 
 private:
     void enter(const QString &title);
-    Ui::TForm1 *ui() const { return m_form->form(); }
+    const FormParts *ui() const { return m_parts.get(); }
 
     TForm1 *m_form = nullptr;
+    std::unique_ptr<FormParts> m_parts;
     QStringList m_errors;
 };
 
@@ -72,6 +76,7 @@ void TestMainWindow::init()
 {
     m_errors.clear();
     m_form = new TForm1;
+    m_parts = std::make_unique<FormParts>(*m_form);
     m_form->setAttribute(Qt::WA_DeleteOnClose, false);
     m_form->show();
     QApplication::setActiveWindow(m_form);
@@ -84,6 +89,7 @@ void TestMainWindow::cleanup()
     m_form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
         return FileCommands::Answer::Non;
     };
+    m_parts.reset();
     delete m_form;
     m_form = nullptr;
 }
@@ -204,7 +210,7 @@ void TestMainWindow::tabCycle()
     // From the extension choice, Tab reaches the title field...
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
-    QCOMPARE(m_form->form()->memListe->listText(), QString());
+    QCOMPARE(ui()->memListe->listText(), QString());
 
     // ...and Shift+Tab the number field.
     delete m_form;
@@ -227,13 +233,13 @@ void TestMainWindow::tabCycle()
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
     QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
-    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. .mp3\r\n"));
+    QCOMPARE(ui()->memListe->listText(), QStringLiteral("01. .mp3\r\n"));
 }
 
 void TestMainWindow::entryByTab()
 {
     enter(QStringLiteral("Intro"));
-    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Intro.mp3\r\n"));
+    QCOMPARE(ui()->memListe->listText(), QStringLiteral("01. Intro.mp3\r\n"));
     QCOMPARE(ui()->memListe->toPlainText(), QStringLiteral("01. Intro.mp3\n"));
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("02"));
     QCOMPARE(ui()->edTitre->text(), QString());
@@ -256,7 +262,7 @@ void TestMainWindow::entryByClick()
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
     ui()->edTitre->setText(QStringLiteral("Finale"));
     QTest::mouseClick(ui()->memListe->viewport(), Qt::LeftButton);
-    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Finale.wav\r\n"));
+    QCOMPARE(ui()->memListe->listText(), QStringLiteral("01. Finale.wav\r\n"));
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
 }
 
@@ -268,11 +274,11 @@ void TestMainWindow::escapeTitle()
     QVERIFY(!ui()->memListe->isReadOnly());
     QCOMPARE(ui()->edTitre->text(), QString());
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("02"));
-    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
+    QCOMPARE(ui()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
     // Tab leaves the unlocked list instead of typing a tab.
     QTest::keyClick(ui()->memListe, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != ui()->memListe);
-    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
+    QCOMPARE(ui()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
 }
 
 void TestMainWindow::emptyNumberShowsErrorAndAddsNothing()
@@ -282,7 +288,7 @@ void TestMainWindow::emptyNumberShowsErrorAndAddsNothing()
     ui()->edTitre->setText(QStringLiteral("Deux"));
     QTest::mouseClick(ui()->memListe->viewport(), Qt::LeftButton);
     QTRY_COMPARE(m_errors, QStringList{"'' n'est pas une valeur entière correcte."});
-    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
+    QCOMPARE(ui()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n"));
     QCOMPARE(ui()->edTitre->text(), QStringLiteral("Deux"));
     QCOMPARE(ui()->aledNumero->text(), QString());
     QCOMPARE(QApplication::focusWidget(), ui()->memListe);
@@ -296,7 +302,7 @@ void TestMainWindow::numberBeyondFieldLimit()
     enter(QStringLiteral("Long"));
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("1000"));
     enter(QStringLiteral("Plus long"));
-    QCOMPARE(m_form->form()->memListe->listText(),
+    QCOMPARE(ui()->memListe->listText(),
              QStringLiteral("999. Long.mp3\r\n1000. Plus long.mp3\r\n"));
     QCOMPARE(ui()->aledNumero->text(), QStringLiteral("1001"));
 }
@@ -456,7 +462,7 @@ void TestMainWindow::pastedLineBreakAndForeignCharacters()
     QCOMPARE(ui()->edTitre->text(), after);
     QCOMPARE(Beep::count(), beepsBefore + beeps);
     QTest::keyClick(ui()->edTitre, Qt::Key_Tab);
-    QCOMPARE(m_form->form()->memListe->listText(),
+    QCOMPARE(ui()->memListe->listText(),
              QStringLiteral("01. ") + after + QStringLiteral(".mp3\r\n"));
 }
 
@@ -484,7 +490,7 @@ void TestMainWindow::typedForeignCharactersRefused()
     enter(QStringLiteral("x"));
     type(ui()->memListe, typed);
     type(ui()->memListe, QStringLiteral("a"));
-    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("a"));
+    QCOMPARE(ui()->memListe->listText(), QStringLiteral("a"));
 }
 
 void TestMainWindow::scrollBarFromEighteenDisplayLines()
@@ -534,7 +540,7 @@ void TestMainWindow::noEntryWhenFocusLeavesTheWindow()
     QApplication::setActiveWindow(m_form);
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 
-    QCOMPARE(m_form->form()->memListe->listText(), QString());
+    QCOMPARE(ui()->memListe->listText(), QString());
     QCOMPARE(ui()->edTitre->text(), QStringLiteral("En cours"));
     QCOMPARE(QApplication::focusWidget(), ui()->edTitre);
 }
@@ -548,10 +554,10 @@ void TestMainWindow::handEditIsKept()
     };
     QTest::keyClick(ui()->memListe, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(ui()->memListe, Qt::Key_Backspace);
-    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp3"));
+    QCOMPARE(ui()->memListe->listText(), QStringLiteral("01. Un.mp3"));
     QVERIFY(m_form->entry().modified());
     enter(QStringLiteral("Deux"));
-    QCOMPARE(m_form->form()->memListe->listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
+    QCOMPARE(ui()->memListe->listText(), QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
     QVERIFY(ui()->memListe->isReadOnly());
 }
 
@@ -610,8 +616,7 @@ void TestMainWindow::editingKeysInTheUnlockedList()
     QCOMPARE(QApplication::focusWidget(), ui()->memListe);
     QTest::keyClick(ui()->memListe, Qt::Key_End, Qt::ControlModifier);
     events.simulate(ui()->memListe);
-    QCOMPARE(m_form->form()->memListe->listText(),
-             QStringLiteral("01. Un.mp3\r\n02. Deux.mp3\r\n") + added);
+    QCOMPARE(ui()->memListe->listText(), QStringLiteral("01. Un.mp3\r\n02. Deux.mp3\r\n") + added);
     QCOMPARE(ui()->memListe->displayLineCount(),
              2 + int(added.count(u'\n')) + int(!added.isEmpty()));
 }

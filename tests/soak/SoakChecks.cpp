@@ -3,9 +3,9 @@
 
 #include "Cp1252Oracle.h"
 #include "FileCommands.h"
+#include "FormParts.h"
 #include "MainWindow.h"
 #include "TrackEntry.h"
-#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -70,7 +70,7 @@ QString shown(const QString &text)
 SoakDriver::Snapshot SoakDriver::snapshot() const
 {
     Snapshot s;
-    s.list = m_form->form()->memListe->listText();
+    s.list = m_ui->memListe->listText();
     s.number = m_ui->aledNumero->text();
     s.title = m_ui->edTitre->text();
     s.status = m_statusCount ? m_statusCount->text() : QString();

@@ -4,9 +4,9 @@
 #include "ConfirmDialog.h"
 #include "ErrorBox.h"
 #include "FileCommands.h"
+#include "FormParts.h"
 #include "MainWindow.h"
 #include "SaveDialog.h"
-#include "ui_MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,7 +54,7 @@ SoakDriver::SoakDriver(quint64 seed, const QString &scratchFolder)
     QApplication::setActiveWindow(m_form);
     if (!QTest::qWaitForWindowActive(m_form))
         qWarning("soak: the main window did not become active");
-    m_ui = m_form->form();
+    m_ui = std::make_unique<FormParts>(*m_form);
     m_statusCount = m_form->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
     // Connected after the window's own handler: the extension it read is still
     // there (arrow keys in the choice may change it before the title field is left).
@@ -361,8 +361,7 @@ void SoakDriver::runCommand()
 {
     const int which = uniform(0, 19);
     if (which < 5) {
-        const bool accept =
-            chance(m_form->form()->memListe->listText().size() > 200000 ? 0.95 : 0.6);
+        const bool accept = chance(m_ui->memListe->listText().size() > 200000 ? 0.95 : 0.6);
         m_command = accept ? Command::NewAccepted : Command::NewRefused;
         planConfirm(accept);
         log(QStringLiteral("New, answer %1").arg(accept ? "OK" : "Annuler"));

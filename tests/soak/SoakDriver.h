@@ -9,14 +9,13 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <random>
 
 class QLabel;
 class QWidget;
+class FormParts;
 class TForm1;
-namespace Ui {
-class TForm1;
-}
 
 // The object name of a widget, or its class when it has none.
 QString describe(const QWidget *widget);
@@ -117,7 +116,7 @@ private:
     std::mt19937_64 m_rng;
     QDir m_scratch;
     TForm1 *m_form = nullptr;
-    Ui::TForm1 *m_ui = nullptr;
+    std::unique_ptr<FormParts> m_ui;
     QLabel *m_statusCount = nullptr;
     QWidget *m_shadow = nullptr;
     ModalAnswerer m_answerer;
