@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QSessionManager>
 
+#include <utility>
+
 namespace {
 constexpr int kClientWidth = 537;
 constexpr int kClientHeight = 404;
@@ -44,6 +46,7 @@ TForm1::TForm1(QWidget *parent)
     ui->memListe->setFont(font);
 
     setUpStatusBar();
+    setUpToolButtons();
     setUpFileHost();
     setUpCommands();
     bindHandlers();
@@ -87,6 +90,23 @@ void TForm1::setUpStatusBar()
                                 bar->width() - kCountPanelWidth - kGap, height);
 }
 
+void TForm1::setUpToolButtons()
+{
+    // Each button carries its command's action, the one the menu item also
+    // triggers: its picture and its hint come from there. The button's text,
+    // taken from the menu caption without its access key, is never shown.
+    const std::pair<QToolButton *, QAction *> buttons[] = {
+        {ui->tlbtnNouveau, ui->Nouvelleplaylist1},
+        {ui->tlbtnImprimer, ui->Imprimerlaplaylist1},
+        {ui->tlbtnEnregistrer, ui->Enregistrerplaylistsous1},
+        {ui->tlbtnCopier, ui->Copierlaplaylist1},
+        {ui->tlbtnAide, ui->Rubriquesdelaide1},
+        {ui->tlbtnQuitter, ui->Quitter1},
+    };
+    for (const auto &[button, action] : buttons)
+        button->setDefaultAction(action);
+}
+
 void TForm1::bindHandlers()
 {
     // Every handler runs inside the error boundary: an error skips the rest
@@ -95,17 +115,12 @@ void TForm1::bindHandlers()
         connect(sender, signal, this,
                 [this, handler] { ErrorBox::guard([&] { (this->*handler)(); }); });
     };
-    bind(ui->tlbtnNouveau, &QToolButton::clicked, &TForm1::tlbtnNouveauClick);
     bind(ui->Nouvelleplaylist1, &QAction::triggered, &TForm1::tlbtnNouveauClick);
-    bind(ui->tlbtnEnregistrer, &QToolButton::clicked, &TForm1::tlbtnEnregistrerClick);
     bind(ui->Enregistrerplaylistsous1, &QAction::triggered, &TForm1::tlbtnEnregistrerClick);
-    bind(ui->tlbtnCopier, &QToolButton::clicked, &TForm1::tlbtnCopierClick);
-    bind(ui->tlbtnQuitter, &QToolButton::clicked, &TForm1::tlbtnQuitterClick);
+    bind(ui->Copierlaplaylist1, &QAction::triggered, &TForm1::tlbtnCopierClick);
     bind(ui->Quitter1, &QAction::triggered, &TForm1::tlbtnQuitterClick);
-    bind(ui->tlbtnImprimer, &QToolButton::clicked, &TForm1::tlbtnImprimerClick);
     bind(ui->Imprimerlaplaylist1, &QAction::triggered, &TForm1::tlbtnImprimerClick);
     bind(ui->Configurationimprimante1, &QAction::triggered, &TForm1::Configurationimprimante1Click);
-    bind(ui->tlbtnAide, &QToolButton::clicked, &TForm1::tlbtnAideClick);
     bind(ui->Rubriquesdelaide1, &QAction::triggered, &TForm1::tlbtnAideClick);
     bind(ui->Aproposde1, &QAction::triggered, &TForm1::Aproposde1Click);
     bind(ui->aledNumero, &TAlignEdit::exited, &TForm1::aledNumeroExit);

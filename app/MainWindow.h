@@ -58,6 +58,7 @@ protected:
 private:
     void bindHandlers();
     void setUpStatusBar();
+    void setUpToolButtons();
     void showEntryState();
     void moveFocus(TrackEntry::Focus focus);
     void setUpFileHost();

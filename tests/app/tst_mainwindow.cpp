@@ -31,6 +31,8 @@ private slots:
     void bounds_data();
     void bounds();
     void menusAndHints();
+    void commandRunsOncePerClick_data();
+    void commandRunsOncePerClick();
     void accessibleNames();
     void tabCycle();
     void entryByTab();
@@ -173,22 +175,68 @@ void TestMainWindow::menusAndHints()
                           "Configuration imprimante", "&Imprimer la playlist", "-", "&Quitter"}));
     QCOMPARE(ui()->Aide1->title(), QStringLiteral("&Aide"));
     QCOMPARE(texts(ui()->Aide1), (QStringList{"&Rubriques de l'aide", "-", "A &propos de..."}));
-    for (QAction *action : ui()->Fichier1->actions() + ui()->Aide1->actions())
+    for (QAction *action : ui()->Fichier1->actions() + ui()->Aide1->actions()) {
         QVERIFY(action->shortcut().isEmpty());
+        // The menus show no pictures, though the actions carry the buttons' ones.
+        QVERIFY(action->icon().isNull() || !action->isIconVisibleInMenu());
+    }
 
-    const QList<QPair<QToolButton *, QString>> hints = {
-        {ui()->tlbtnNouveau, "Nouvelle playlist."},
-        {ui()->tlbtnImprimer, "Imprimer la playlist."},
-        {ui()->tlbtnEnregistrer, "Enregistrer la playlist."},
-        {ui()->tlbtnCopier, "Copier la playlist vers le presse-papier."},
-        {ui()->tlbtnAide, "Aide de l'application."},
-        {ui()->tlbtnQuitter, "Quitter l'application."},
+    // Each button carries the action of its menu item; the copy command has
+    // no menu item, only its own action.
+    struct Hint
+    {
+        QToolButton *button;
+        const char *action;
+        QString hint;
     };
-    for (const auto &[button, hint] : hints) {
+    const QList<Hint> hints = {
+        {ui()->tlbtnNouveau, "Nouvelleplaylist1", "Nouvelle playlist."},
+        {ui()->tlbtnImprimer, "Imprimerlaplaylist1", "Imprimer la playlist."},
+        {ui()->tlbtnEnregistrer, "Enregistrerplaylistsous1", "Enregistrer la playlist."},
+        {ui()->tlbtnCopier, "Copierlaplaylist1", "Copier la playlist vers le presse-papier."},
+        {ui()->tlbtnAide, "Rubriquesdelaide1", "Aide de l'application."},
+        {ui()->tlbtnQuitter, "Quitter1", "Quitter l'application."},
+    };
+    for (const auto &[button, action, hint] : hints) {
         QCOMPARE(button->toolTip(), hint);
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QVERIFY(!button->icon().isNull());
+        QVERIFY(button->defaultAction());
+        QCOMPARE(button->defaultAction()->objectName(), QLatin1StringView(action));
+        // The menu's access key stays in the menu: no Alt key reaches a button.
+        QVERIFY2(QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(button->text()));
+        QCOMPARE(button->size(), QSize(23, 22));
     }
+    QVERIFY(!ui()->Fichier1->actions().contains(ui()->tlbtnCopier->defaultAction()));
+}
+
+void TestMainWindow::commandRunsOncePerClick_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("tlbtnNouveau") << "tlbtnNouveau";
+    QTest::newRow("Nouvelleplaylist1") << "Nouvelleplaylist1";
+    QTest::newRow("tlbtnEnregistrer") << "tlbtnEnregistrer";
+    QTest::newRow("Enregistrerplaylistsous1") << "Enregistrerplaylistsous1";
+}
+
+void TestMainWindow::commandRunsOncePerClick()
+{
+    // The button and the menu item share one action: one click, one question.
+    QFETCH(QString, name);
+    int asked = 0;
+    m_form->fileHost().confirm = [&asked](const QString &, FileCommands::Buttons) {
+        ++asked;
+        return FileCommands::Answer::Annuler;
+    };
+    m_form->fileHost().chooseFile = [&asked](const QString &) {
+        ++asked;
+        return std::optional<QString>();
+    };
+    if (auto *button = m_form->findChild<QToolButton *>(name))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        m_form->findChild<QAction *>(name)->trigger();
+    QCOMPARE(asked, 1);
 }
 
 void TestMainWindow::accessibleNames()
