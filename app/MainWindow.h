@@ -28,7 +28,12 @@ public:
 
     const TrackEntry &entry() const { return m_entry; }
     const FileCommands &fileCommands() const { return m_files; }
-    // Where the window's tests answer the dialogs instead of a user.
+    // The window's one test seam: what the file commands ask of the outside
+    // world (the questions, the save dialog, the list text, the file write).
+    // Tests, the soak, the benches and the tools replace a part of it to
+    // answer in the user's place or to watch a write; a copy of a part kept
+    // before replacing it brings the real dialog back. The dialogs themselves
+    // are tested as the user meets them, answered through their own windows.
     FileCommands::Host &fileHost() { return m_fileHost; }
 
     // The desktop session is ending: the same question as closing the window.

@@ -7,7 +7,6 @@
 #include "ListMemo.h"
 #include "MainWindow.h"
 #include "PlaylistWriter.h"
-#include "SaveDialog.h"
 #include "Stats.h"
 #include "TitleEdit.h"
 
@@ -67,8 +66,9 @@ int main(int argc, char *argv[])
 
     const QString programPath = folder.filePath(QStringLiteral("programme.m3u"));
     const QString anchorPath = folder.filePath(QStringLiteral("ancre.m3u"));
-    SaveDialog::setHook(
-        [&](const QString &, int) -> std::optional<QString> { return programPath; });
+    form->fileHost().chooseFile = [&](const QString &) -> std::optional<QString> {
+        return programPath;
+    };
     const AlternateTimes times = alternate(
         kRounds, [form] { form->tlbtnEnregistrerClick(); },
         [&] {
@@ -84,7 +84,6 @@ int main(int argc, char *argv[])
     Stats::printSeries("save_program_ms", times.programMs);
     Stats::printSeries("save_anchor_ms", times.anchorMs);
     Stats::print("save_ratio", Stats::median(times.programMs) / Stats::median(times.anchorMs));
-    SaveDialog::setHook({});
     form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
         return FileCommands::Answer::Non;
     };

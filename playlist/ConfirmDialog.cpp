@@ -12,12 +12,6 @@
 
 namespace {
 
-ConfirmDialog::Hook &hook()
-{
-    static ConfirmDialog::Hook h;
-    return h;
-}
-
 // Centred on the screen rather than on its parent; the size is known only once
 // QMessageBox has laid itself out in its own show event, before it is mapped.
 class CentredBox : public QMessageBox
@@ -41,16 +35,9 @@ protected:
 
 } // namespace
 
-void ConfirmDialog::setHook(Hook h)
-{
-    hook() = std::move(h);
-}
-
 ConfirmDialog::Answer ConfirmDialog::ask(QWidget *parent, const QString &message, Buttons buttons)
 {
     Beep::beep();
-    if (hook())
-        return hook()(message, buttons);
 
     CentredBox box(parent);
     box.setWindowTitle(tr("Confirmation"));

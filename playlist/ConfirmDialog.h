@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 // The program's questions: a beep, then a modal box captioned "Confirmation"
@@ -23,9 +21,4 @@ public:
     // Asks and waits. Lines in message break at CR LF. Escape and the close box
     // answer Annuler.
     static Answer ask(QWidget *parent, const QString &message, Buttons buttons);
-
-    // Tests answer in place of the user: the hook gets the question (after the
-    // beep) and no box is shown. An empty function brings the box back.
-    using Hook = std::function<Answer(const QString &message, Buttons buttons)>;
-    static void setHook(Hook hook);
 };

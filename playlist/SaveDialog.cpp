@@ -5,15 +5,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include <utility>
-
 namespace {
-
-SaveDialog::Hook &hook()
-{
-    static SaveDialog::Hook h;
-    return h;
-}
 
 // The extension a bare name gets, by type (index from 0).
 QString suffixOf(int index)
@@ -57,21 +49,8 @@ QStringList SaveDialog::nameFilters()
     return {names.at(0) + QStringLiteral(" (*.m3u)"), names.at(1) + QStringLiteral(" (*.txt)")};
 }
 
-void SaveDialog::setHook(Hook h)
-{
-    hook() = std::move(h);
-}
-
 bool SaveDialog::execute(QWidget *parent)
 {
-    if (hook()) {
-        const std::optional<QString> chosen = hook()(m_fileName, m_filterIndex);
-        if (!chosen)
-            return false;
-        m_fileName = *chosen;
-        return true;
-    }
-
     QFileDialog dialog(parent, tr("Sauver la Playlist..."));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);

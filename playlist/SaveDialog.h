@@ -4,9 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <optional>
-
 class QWidget;
 
 // The save dialog the main window keeps for its life: Qt's own file dialog, so
@@ -36,11 +33,6 @@ public:
 
     // Shows the dialog, modal, and returns whether the user confirmed it.
     bool execute(QWidget *parent);
-
-    // Tests answer in place of the user: the hook gets the proposed name and the
-    // selected type, and returns the chosen path or nothing for a cancel.
-    using Hook = std::function<std::optional<QString>(const QString &proposed, int filterIndex)>;
-    static void setHook(Hook hook);
 
 private:
     QString m_fileName;

@@ -56,8 +56,7 @@ class TestConfirmDialog : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
-    void hookAnswersAfterTheBeep();
+    void beepsOnceBeforeTheBoxShows();
     void boxAsTheUserSeesIt_data();
     void boxAsTheUserSeesIt();
 };
@@ -68,27 +67,27 @@ void TestConfirmDialog::initTestCase()
     installQtTranslation(*qApp);
 }
 
-void TestConfirmDialog::cleanup()
-{
-    ConfirmDialog::setHook({});
-}
-
-void TestConfirmDialog::hookAnswersAfterTheBeep()
+void TestConfirmDialog::beepsOnceBeforeTheBoxShows()
 {
     QString asked;
-    ConfirmDialog::Buttons offered;
+    QStringList offered;
     int beepsBefore = -1;
-    ConfirmDialog::setHook([&](const QString &message, ConfirmDialog::Buttons buttons) {
-        asked = message;
-        offered = buttons;
+    const auto answerBox = NextModal::answer<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        offered = textsLeftToRight(box);
         beepsBefore = Beep::count();
-        return Answer::Non;
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QStringLiteral("&Non"))
+                button->click();
+        }
     });
     Beep::resetCount();
     const QString question = QStringLiteral("Effacer la Playlist en cours ?");
-    QCOMPARE(ConfirmDialog::ask(nullptr, question, Button::Ok | Button::Annuler), Answer::Non);
+    QCOMPARE(ConfirmDialog::ask(nullptr, question, Button::Oui | Button::Non | Button::Annuler),
+             Answer::Non);
+    QVERIFY(answerBox.answered());
     QCOMPARE(asked, question);
-    QCOMPARE(offered, Button::Ok | Button::Annuler);
+    QCOMPARE(offered, (QStringList{"&Oui", "&Non", "Annuler"}));
     QCOMPARE(beepsBefore, 1);
     QCOMPARE(Beep::count(), 1);
 }

@@ -51,7 +51,7 @@ private slots:
     void proposesTheLastName();
     void retriesTheNameThatFailed_data();
     void retriesTheNameThatFailed();
-    void hookAnswersInPlaceOfTheUser();
+    void cancelKeepsTheChosenName();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -73,7 +73,6 @@ void TestSaveDialog::init()
 
 void TestSaveDialog::cleanup()
 {
-    SaveDialog::setHook({});
     QDir::setCurrent(m_startFolder);
 }
 
@@ -149,7 +148,6 @@ void TestSaveDialog::completesTheExtensionOfTheType()
 void TestSaveDialog::keepsTheTypeOfTheLastConfirmedSave()
 {
     SaveDialog dialog;
-    SaveDialog::setHook({});
     int shownType = -1;
     auto chooseType = [&](int type, bool confirm) {
         return NextModal::answer<QFileDialog>(
@@ -255,22 +253,38 @@ void TestSaveDialog::retriesTheNameThatFailed()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-void TestSaveDialog::hookAnswersInPlaceOfTheUser()
+void TestSaveDialog::cancelKeepsTheChosenName()
 {
     QString proposed;
-    std::optional<QString> answer = QStringLiteral("/tmp/choisi.m3u");
-    SaveDialog::setHook([&](const QString &name, int) {
-        proposed = name;
-        return answer;
-    });
+    auto answerWith = [&](const QString &typed) {
+        return NextModal::answer<QFileDialog>(
+            [&proposed, typed](QFileDialog *shown) {
+                proposed = nameField(shown)->text();
+                if (typed.isEmpty()) {
+                    QTest::keyClick(shown, Qt::Key_Escape);
+                    return;
+                }
+                typeName(shown, typed);
+                QTest::keyClick(nameField(shown), Qt::Key_Return);
+            },
+            NextModal::Wait::Keyboard);
+    };
     SaveDialog dialog;
-    dialog.setFileName(QStringLiteral("/tmp/ancien.m3u"));
-    QVERIFY(dialog.execute(nullptr));
-    QCOMPARE(proposed, QStringLiteral("/tmp/ancien.m3u"));
-    QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/choisi.m3u"));
-    answer.reset();
-    QVERIFY(!dialog.execute(nullptr));
-    QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/choisi.m3u"));
+    dialog.setFileName(m_dir->filePath(QStringLiteral("ancien.m3u")));
+    {
+        const auto answer = answerWith(QStringLiteral("choisi.m3u"));
+        QVERIFY(dialog.execute(nullptr));
+        QVERIFY(answer.answered());
+    }
+    QCOMPARE(proposed, QStringLiteral("ancien.m3u"));
+    QCOMPARE(dialog.fileName(), m_dir->filePath(QStringLiteral("choisi.m3u")));
+    {
+        const auto answer = answerWith(QString());
+        QVERIFY(!dialog.execute(nullptr));
+        QVERIFY(answer.answered());
+    }
+    QCOMPARE(proposed, QStringLiteral("choisi.m3u"));
+    QCOMPARE(dialog.fileName(), m_dir->filePath(QStringLiteral("choisi.m3u")));
 }
 
 QTEST_MAIN(TestSaveDialog)

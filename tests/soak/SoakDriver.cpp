@@ -1,12 +1,10 @@
 #include "SoakDriver.h"
 
 #include "Beep.h"
-#include "ConfirmDialog.h"
 #include "ErrorBox.h"
 #include "FileCommands.h"
 #include "FormParts.h"
 #include "MainWindow.h"
-#include "SaveDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,13 +38,7 @@ SoakDriver::SoakDriver(quint64 seed, const QString &scratchFolder)
     : m_rng(seed), m_scratch(scratchFolder)
 {
     Beep::setSilent(true);
-    installHooks();
-    SaveDialog::setHook([this](const QString &proposed, int) -> std::optional<QString> {
-        m_questions << QStringLiteral("save:") + proposed;
-        if (m_saveKind == SaveKind::Cancelled)
-            return std::nullopt;
-        return m_savePath;
-    });
+    ErrorBox::setPresenter([this](const QString &text) { m_errors << text; });
 
     m_scratch.mkpath(QStringLiteral("dossier"));
     m_form = new TForm1;
@@ -55,6 +47,14 @@ SoakDriver::SoakDriver(quint64 seed, const QString &scratchFolder)
     if (!QTest::qWaitForWindowActive(m_form))
         qWarning("soak: the main window did not become active");
     m_ui = std::make_unique<FormParts>(*m_form);
+    m_askUser = m_form->fileHost().confirm;
+    installHooks();
+    m_form->fileHost().chooseFile = [this](const QString &proposed) -> std::optional<QString> {
+        m_questions << QStringLiteral("save:") + proposed;
+        if (m_saveKind == SaveKind::Cancelled)
+            return std::nullopt;
+        return m_savePath;
+    };
     m_statusCount = m_form->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
     // Connected after the window's own handler: the extension it read is still
     // there (arrow keys in the choice may change it before the title field is left).
@@ -81,21 +81,19 @@ SoakDriver::SoakDriver(quint64 seed, const QString &scratchFolder)
 void SoakDriver::installHooks()
 {
     ErrorBox::setPresenter([this](const QString &text) { m_errors << text; });
-    ConfirmDialog::setHook([this](const QString &message, ConfirmDialog::Buttons buttons) {
+    m_form->fileHost().confirm = [this](const QString &message, FileCommands::Buttons buttons) {
         m_questions << message;
         if (!m_confirmAccept)
-            return ConfirmDialog::Answer::Annuler;
-        return buttons.testFlag(ConfirmDialog::Button::Ok) ? ConfirmDialog::Answer::Ok
-                                                           : ConfirmDialog::Answer::Oui;
-    });
+            return FileCommands::Answer::Annuler;
+        return buttons.testFlag(FileCommands::Button::Ok) ? FileCommands::Answer::Ok
+                                                          : FileCommands::Answer::Oui;
+    };
 }
 
 SoakDriver::~SoakDriver()
 {
     m_answerer.disarm();
     ErrorBox::setPresenter({});
-    ConfirmDialog::setHook({});
-    SaveDialog::setHook({});
     delete m_shadow;
     if (m_form) {
         m_form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
@@ -494,7 +492,7 @@ bool SoakDriver::step(qint64 index)
 
     if (m_realBox) {
         ErrorBox::setPresenter({});
-        ConfirmDialog::setHook({});
+        m_form->fileHost().confirm = m_askUser;
         ++m_realBoxes;
     }
     m_answerer.arm([this](QWidget *modal, int attempt) { answerBox(modal, attempt); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileCommands.h"
 #include "ModalAnswerer.h"
 
 #include <QByteArray>
@@ -117,6 +118,8 @@ private:
     QDir m_scratch;
     TForm1 *m_form = nullptr;
     std::unique_ptr<FormParts> m_ui;
+    // The window's own way of asking, for the steps where a real box answers.
+    decltype(FileCommands::Host::confirm) m_askUser;
     QLabel *m_statusCount = nullptr;
     QWidget *m_shadow = nullptr;
     ModalAnswerer m_answerer;
