@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Qt's text cursor starts a new paragraph at CR as well as at LF: a CR LF pair
@@ -123,19 +125,39 @@ QString TListMemo::listText() const
 {
     // toPlainText() would turn no-break spaces into blanks. The raw text keeps
     // them, with one paragraph separator between lines, and comes in one copy
-    // rather than one per block.
+    // rather than one per block. Each line is copied whole behind a search for
+    // the next separator, which Qt does several characters at a time: a
+    // character-by-character pass cost most of a large save.
     const QString raw = document()->toRawText();
-    QString text(raw.size() + raw.count(QChar::ParagraphSeparator), Qt::Uninitialized);
+    const QStringView rest(raw);
+    // Every separator in a plain document ends a block, so the block count
+    // bounds them; the check below keeps a surprise from writing past the end.
+    const qsizetype separators = qMax(document()->blockCount() - 1, 0);
+    QString text(raw.size() + separators, Qt::Uninitialized);
     QChar *out = text.data();
-    for (const QChar c : raw) {
-        if (c == QChar::ParagraphSeparator) {
-            *out++ = u'\r';
-            *out++ = u'\n';
-        } else {
-            *out++ = c;
+    qsizetype from = 0;
+    qsizetype written = 0;
+    while (from <= rest.size()) {
+        qsizetype at = rest.indexOf(QChar::ParagraphSeparator, from);
+        const bool last = at < 0;
+        if (last)
+            at = rest.size();
+        const qsizetype length = at - from;
+        if (written + length + (last ? 0 : 2) > text.size()) {
+            text.resize(written + (rest.size() - from) * 2);
+            out = text.data() + written;
         }
+        std::copy_n(rest.data() + from, length, out);
+        out += length;
+        written += length;
+        if (last)
+            break;
+        *out++ = u'\r';
+        *out++ = u'\n';
+        written += 2;
+        from = at + 1;
     }
-    text.truncate(out - text.constData());
+    text.truncate(written);
     return text;
 }
 
