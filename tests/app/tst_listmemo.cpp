@@ -14,6 +14,8 @@ class TstListMemo : public QObject
 private slots:
     void longWord_data();
     void longWord();
+    void listTextKeepsEveryLine_data();
+    void listTextKeepsEveryLine();
 };
 
 namespace {
@@ -76,6 +78,31 @@ void TstListMemo::longWord()
     memo.clearList();
     QVERIFY(!memo.wrapsAnywhere());
     QCOMPARE(memo.displayLineCount(), 0);
+}
+
+void TstListMemo::listTextKeepsEveryLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty lines") << QStringLiteral("\r\n\r\nA\r\n\r\n");
+    QTest::newRow("no final break") << QStringLiteral("01.\u00A0Un.mp3\r\n02. Deux\u00A0.mp3");
+    QString lengths;
+    for (int length = 0; length <= 20; ++length)
+        lengths += QString(length, QChar(u'a' + length)) + QStringLiteral("\r\n");
+    QTest::newRow("every short length") << lengths;
+    QString many;
+    for (int i = 1; i <= 5000; ++i)
+        many += QStringLiteral("%1. Titre numéro %1.mp3\r\n").arg(i, 2, 10, QChar(u'0'));
+    QTest::newRow("5000 lines") << many;
+}
+
+void TstListMemo::listTextKeepsEveryLine()
+{
+    QFETCH(QString, text);
+    TListMemo list;
+    list.appendListText(text);
+    QCOMPARE(list.listText(), text);
+    list.appendListText(text);
+    QCOMPARE(list.listText(), text + text);
 }
 
 QTEST_MAIN(TstListMemo)

@@ -18,6 +18,8 @@ class TestCommon : public QObject
 private slots:
     void encoding_data();
     void encoding();
+    void encodingLongText_data();
+    void encodingLongText();
     void keepEncodable();
     void wholeCodePage();
     void agreesWithQtCodec();
@@ -55,6 +57,50 @@ void TestCommon::encoding()
     QCOMPARE(ok, holds);
     if (holds)
         QCOMPARE(encoded, bytes);
+}
+
+void TestCommon::encodingLongText_data()
+{
+    // Long texts are encoded many characters at a time: each character must
+    // still come out as alone, wherever it falls in the text.
+    QTest::addColumn<QString>("text");
+    QString held;
+    for (char32_t u = 0; u < 0x10000; ++u) {
+        if (Cp1252::canEncode(QChar(char16_t(u))))
+            held.append(QChar(char16_t(u)));
+    }
+    QString every(0x10000, Qt::Uninitialized);
+    for (char32_t u = 0; u < 0x10000; ++u)
+        every[qsizetype(u)] = QChar(char16_t(u));
+    QTest::newRow("every held character") << held + held.left(7) + held;
+    QTest::newRow("every code unit") << every;
+    const QString latin = QString::fromUtf8("Titre numéro ÿ ").repeated(4);
+    for (const char16_t odd : {u'\u0080', u'\u0081', u'\u009F', u'\u0100', u'\u20AC', u'\uFF41'}) {
+        for (const qsizetype at :
+             {qsizetype(0), qsizetype(15), qsizetype(16), qsizetype(37), latin.size() - 1}) {
+            QString text = latin;
+            text[at] = QChar(odd);
+            QTest::addRow("U+%04X at %lld", unsigned(odd), qlonglong(at)) << text;
+        }
+    }
+}
+
+void TestCommon::encodingLongText()
+{
+    QFETCH(QString, text);
+    for (const qsizetype shift : {0, 1, 9}) {
+        const QStringView view = QStringView(text).mid(shift);
+        QByteArray expected(view.size(), Qt::Uninitialized);
+        bool holds = true;
+        for (qsizetype i = 0; i < view.size(); ++i) {
+            const int code = Cp1252::codeOf(view.at(i));
+            holds &= code >= 0;
+            expected[i] = code >= 0 ? char(code) : '\x1A';
+        }
+        bool ok = !holds;
+        QCOMPARE(Cp1252::encode(view, &ok), expected);
+        QCOMPARE(ok, holds);
+    }
 }
 
 void TestCommon::keepEncodable()
