@@ -1,6 +1,6 @@
 // Drives the real main window through N entry steps (a title typed, then Tab)
 // and prints the median and the largest time of one step for each N.
-#include "AppFonts.h"
+#include "BenchWindow.h"
 #include "MainWindow.h"
 #include "TitleEdit.h"
 
@@ -22,12 +22,7 @@ struct Figures
 
 Figures run(int steps)
 {
-    auto *form = new TForm1;
-    form->show();
-    QApplication::setActiveWindow(form);
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form))
-        std::fprintf(stderr, "the window did not become active\n");
+    auto *form = BenchWindow::showActive();
     auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
     edTitre->setFocus();
 
@@ -57,11 +52,9 @@ Figures run(int steps)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    BenchWindow::preferOffscreen();
     QApplication app(argc, argv);
-    AppFonts::registerWindowFont();
-    QApplication::setFont(AppFonts::windowFont());
+    BenchWindow::useWindowFont();
 
     const int sizes[] = {100, 10000, 100000};
     Figures figures[3];

@@ -1,7 +1,7 @@
 // One character typed into the unlocked list, at several list lengths: the
 // median and the largest time of one key, and how the median grows with the
 // list.
-#include "AppFonts.h"
+#include "BenchWindow.h"
 #include "ListMemo.h"
 #include "MainWindow.h"
 #include "Stats.h"
@@ -27,12 +27,7 @@ struct Figures
 
 Figures run(int lines)
 {
-    auto *form = new TForm1;
-    form->show();
-    QApplication::setActiveWindow(form);
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form))
-        std::fprintf(stderr, "the window did not become active\n");
+    auto *form = BenchWindow::showActive();
     auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
     auto *memListe = form->findChild<TListMemo *>(QStringLiteral("memListe"));
     edTitre->setFocus();
@@ -66,11 +61,9 @@ Figures run(int lines)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    BenchWindow::preferOffscreen();
     QApplication app(argc, argv);
-    AppFonts::registerWindowFont();
-    QApplication::setFont(AppFonts::windowFont());
+    BenchWindow::useWindowFont();
 
     const int sizes[] = {100, 10000, 100000};
     Figures figures[3];

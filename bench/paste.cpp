@@ -3,7 +3,7 @@
 // the CPU time of each, and how the cost per character grows with the text.
 // A plain QLineEdit taking the same paste is the anchor.
 #include "AlignEdit.h"
-#include "AppFonts.h"
+#include "BenchWindow.h"
 #include "ListMemo.h"
 #include "MainWindow.h"
 #include "Stats.h"
@@ -59,12 +59,7 @@ QString oneLine(qsizetype size)
 
 TForm1 *openWindow()
 {
-    auto *form = new TForm1;
-    form->show();
-    QApplication::setActiveWindow(form);
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form))
-        std::fprintf(stderr, "the window did not become active\n");
+    auto *form = BenchWindow::showActive();
     form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
         return FileCommands::Answer::Non;
     };
@@ -127,11 +122,9 @@ Costs measure(qsizetype size)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    BenchWindow::preferOffscreen();
     QApplication app(argc, argv);
-    AppFonts::registerWindowFont();
-    QApplication::setFont(AppFonts::windowFont());
+    BenchWindow::useWindowFont();
 
     // bench_paste [SMALL LARGE]
     const qsizetype small = argc > 2 ? QByteArray(argv[1]).toLongLong() : 20000;
