@@ -12,7 +12,7 @@ packages=(
   qt6-qpa-plugins qt6-translations-l10n libqt6svg6 fonts-wine fonts-dejavu-core locales libc-l10n
   # test and look
   xvfb xauth openbox x11-utils xdotool imagemagick poppler-utils
-  cups-daemon cups-client e2fsprogs libclang-rt-14-dev clang
+  cups-daemon cups-client e2fsprogs libclang-rt-14-dev clang llvm
   dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin file
   at-spi2-core python3-pyatspi dbus-x11 time
 )
