@@ -2,13 +2,13 @@
 // and prints the median and the largest time of one step for each N.
 #include "BenchWindow.h"
 #include "MainWindow.h"
+#include "Stats.h"
 #include "TitleEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -43,9 +43,7 @@ Figures run(int steps)
     form->close();
     delete form;
 
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    return {sorted[sorted.size() / 2], sorted.back()};
+    return {Stats::median(times), Stats::quantile(times, 1.0)};
 }
 
 } // namespace
