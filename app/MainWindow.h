@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileCommands.h"
+#include "RecoveryState.h"
 #include "TrackEntry.h"
 
 #include <QMainWindow>
@@ -12,6 +13,8 @@ class TForm1;
 }
 class QLabel;
 class SessionEnd;
+class RecoveryStore;
+class RecoveryKeeper;
 class TAboutBox;
 class SaveDialog;
 class PlaylistPrinter;
@@ -39,6 +42,17 @@ public:
     // The desktop session is ending: the same question as closing the window,
     // and a refusal cancels the logout where the session manager allows it.
     void commitData(SessionEnd &session);
+
+    static inline const QString kRecoveryQuestion = QStringLiteral(
+        "La playlist en cours n'a pas été enregistrée lors de la dernière utilisation de "
+        "Sillonet. Voulez-vous la récupérer ?");
+    // Offers back the work that a program which ended without saving left in
+    // its recovery copy. Start-up asks it once the window shows, unless a file
+    // to open was named: the question then waits for a later start.
+    void offerRecovery();
+    // The system ends the program (SIGTERM, SIGHUP): the work goes to the
+    // recovery copy, without a question, and the next start offers it back.
+    void endWithoutQuestion();
 
 private slots:
     // Handlers, one per command or event; each ignores its sender.
@@ -72,6 +86,13 @@ private:
     void moveFocus(TrackEntry::Focus focus);
     void setUpFileHost();
     void setUpCommands();
+    void setUpRecovery();
+    RecoveryState recoveryState() const;
+    void restore(const RecoveryState &state);
+    // The work changed: a step by the program, or a keystroke by hand.
+    void workChanged(bool byHand);
+    // The work is safe or given up: the recovery copy goes.
+    void workSettled();
 
     std::unique_ptr<Ui::TForm1> ui;
     QLabel *m_statusCount = nullptr;
@@ -82,5 +103,11 @@ private:
     std::unique_ptr<SaveDialog> m_saveDialog;
     std::unique_ptr<PlaylistPrinter> m_printer;
     TAboutBox *m_aboutBox = nullptr;
+    std::unique_ptr<RecoveryStore> m_recoveryStore;
+    RecoveryKeeper *m_recovery = nullptr;
+    // The copy outlives the window: the program was ended without the question.
+    bool m_keepRecoveryCopy = false;
+    // The user answered the close question for a logout; nothing changed since.
+    bool m_endAgreed = false;
     bool m_centred = false;
 };

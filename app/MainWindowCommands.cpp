@@ -68,12 +68,14 @@ void TForm1::tlbtnNouveauClick()
         return;
     ui->memListe->clearList();
     showEntryState();
+    workSettled();
     ui->edTitre->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::tlbtnEnregistrerClick()
 {
-    m_files.save();
+    if (m_files.save() == FileCommands::SaveOutcome::Saved)
+        workSettled();
 }
 
 void TForm1::tlbtnCopierClick()

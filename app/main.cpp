@@ -2,11 +2,13 @@
 #include "HtmlHelp.h"
 #include "MainWindow.h"
 #include "QtTranslation.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QSessionManager>
 #include <QSettings>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +63,18 @@ int main(int argc, char *argv[])
     QObject::connect(
         &application, &QGuiApplication::saveStateRequest, &application,
         [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
+    // The end a session or systemd sends: the work waits in the recovery copy
+    // for the next start, since no question can be answered now.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, form, [form] {
+        form->endWithoutQuestion();
+        QCoreApplication::exit(0);
+    });
     form->show();
+    // The window first, then the question about work a killed program left
+    // behind; asked from inside the loop, so that an end signal meeting the
+    // question still ends the program.
+    QTimer::singleShot(0, form, &TForm1::offerRecovery);
     application.exec();
     // The window frees itself when it closes; if the loop ended another way,
     // destroy it now so that its help windows close while the engine lives.

@@ -30,6 +30,7 @@ public:
 
     // The selected type, 1 for the playlist, 2 for plain text.
     int filterIndex() const { return m_filterIndex; }
+    void setFilterIndex(int index) { m_filterIndex = index; }
 
     // Shows the dialog, modal, and returns whether the user confirmed it.
     bool execute(QWidget *parent);
