@@ -12,9 +12,11 @@ for tool in "$APP" "$BENCH/bench_startup" "$BENCH/bench_bare" "$BENCH/bench_entr
 done
 
 # Both programs start in the same surroundings, and Qt stays quiet about them.
+# A state folder of their own: no recovery copy of the user's is met or left.
 XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR LC_ALL=fr_FR.UTF-8
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+XDG_STATE_HOME=$(mktemp -d)
+export XDG_RUNTIME_DIR XDG_STATE_HOME LC_ALL=fr_FR.UTF-8
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$XDG_STATE_HOME"' EXIT
 OUT=$BENCH/results.txt
 : >"$OUT"
 

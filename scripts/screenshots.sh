@@ -7,6 +7,10 @@ out="$build/screenshots"
 mkdir -p "$out"
 rm -f "$out"/*.png
 tool="$build/app/sillonet_screenshots"
+# No recovery copy of the user's is met or left behind.
+XDG_STATE_HOME=$(mktemp -d)
+export XDG_STATE_HOME
+trap 'rm -rf "$XDG_STATE_HOME"' EXIT
 shoot() {
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     openbox >/dev/null 2>&1 &
