@@ -256,5 +256,6 @@ void TForm1::aledNumeroExit()
 
 void TForm1::RadioGroup1Click()
 {
+    workChanged(false);
     ui->edTitre->setFocus(Qt::OtherFocusReason);
 }

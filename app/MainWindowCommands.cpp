@@ -74,7 +74,15 @@ void TForm1::tlbtnNouveauClick()
 
 void TForm1::tlbtnEnregistrerClick()
 {
-    if (m_files.save() == FileCommands::SaveOutcome::Saved)
+    FileCommands::SaveOutcome outcome = FileCommands::SaveOutcome::Cancelled;
+    try {
+        outcome = m_files.save();
+    } catch (...) {
+        // The name that failed is the one the next save proposes.
+        workChanged(false);
+        throw;
+    }
+    if (outcome == FileCommands::SaveOutcome::Saved)
         workSettled();
 }
 

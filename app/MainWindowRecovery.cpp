@@ -13,6 +13,9 @@ void TForm1::setUpRecovery()
     m_recoveryStore = std::make_unique<RecoveryStore>();
     m_recovery = new RecoveryKeeper(
         *m_recoveryStore, [this] { return recoveryState(); }, this);
+    // Typing in the fields is kept too, within a second, like typing in the list.
+    connect(ui->edTitre, &QLineEdit::textEdited, this, [this] { workChanged(true); });
+    connect(ui->aledNumero, &QPlainTextEdit::textChanged, this, [this] { workChanged(true); });
 }
 
 RecoveryState TForm1::recoveryState() const

@@ -1,14 +1,17 @@
 // The main window and its recovery copy: what a restored window shows, when
 // the copy is written and when it goes, and the question at the next start.
+#include "AppError.h"
 #include "AppFonts.h"
 #include "Beep.h"
 #include "ErrorBox.h"
 #include "FormParts.h"
 #include "MainWindow.h"
+#include "RecoveryFile.h"
 #include "SessionEnd.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +76,8 @@ private:
     void enter(const QString &title);
     Looks looks();
     QStringList copies() const;
+    // The one copy in the folder holds what the window shows.
+    bool copyIsCurrent();
     // Ends the window the way SIGTERM does: the copy is brought up to date
     // and kept.
     void endBySignal();
@@ -97,6 +102,7 @@ void TestRecoveryWindow::initTestCase()
 
 void TestRecoveryWindow::init()
 {
+    ErrorBox::setPresenter([](const QString &text) { QFAIL(qPrintable(text)); });
     QDir(m_state.path()).removeRecursively();
     m_questions.clear();
     m_answer = FileCommands::Answer::Non;
@@ -167,6 +173,22 @@ QStringList TestRecoveryWindow::copies() const
 {
     return QDir(m_state.filePath(QStringLiteral("sillonet")))
         .entryList({QStringLiteral("*.copy")}, QDir::Files);
+}
+
+bool TestRecoveryWindow::copyIsCurrent()
+{
+    if (copies().size() != 1)
+        return false;
+    QFile file(m_state.filePath(QStringLiteral("sillonet/")) + copies().constFirst());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const auto copy = RecoveryFile::decode(file.readAll());
+    return copy && copy->listText == m_parts->memListe->listText() &&
+           copy->titleText == m_parts->edTitre->text() &&
+           copy->numberText == m_parts->aledNumero->text() &&
+           copy->extensionIndex == m_parts->RadioGroup1->ItemIndex() &&
+           copy->listReadOnly == m_parts->memListe->isReadOnly() &&
+           copy->modified == m_form->entry().modified();
 }
 
 void TestRecoveryWindow::endBySignal()
@@ -273,6 +295,24 @@ void TestRecoveryWindow::copyFollowsTheWork_data()
         t->enter(QStringLiteral("x"));
         QTest::keyClicks(t->m_parts->memListe, QStringLiteral("abc"));
     }) << true;
+    QTest::newRow("title typed") << Act([](TestRecoveryWindow *t) {
+        QTest::keyClicks(t->m_parts->edTitre, QStringLiteral("Deux"));
+    }) << true;
+    QTest::newRow("number typed") << Act([](TestRecoveryWindow *t) {
+        t->m_parts->aledNumero->setFocus();
+        QTest::keyClick(t->m_parts->aledNumero, Qt::Key_End);
+        QTest::keyClicks(t->m_parts->aledNumero, QStringLiteral("7"));
+    }) << true;
+    QTest::newRow("extension chosen") << Act([](TestRecoveryWindow *t) {
+        QTest::mouseClick(t->m_parts->RadioGroup1->button(1), Qt::LeftButton);
+    }) << true;
+    QTest::newRow("save failed") << Act([](TestRecoveryWindow *t) {
+        t->m_form->fileHost().writeFile = [](const QString &, const QString &) {
+            throw EFCreateError(QStringLiteral("Impossible de créer le fichier"));
+        };
+        ErrorBox::setPresenter([](const QString &) {});
+        t->m_parts->Enregistrerplaylistsous1->trigger();
+    }) << true;
     QTest::newRow("saved") << Act([](TestRecoveryWindow *t) {
         t->m_parts->Enregistrerplaylistsous1->trigger();
     }) << false;
@@ -308,7 +348,7 @@ void TestRecoveryWindow::copyFollowsTheWork()
     QTRY_COMPARE(copies().size(), 1);
     act(this);
     if (kept) {
-        QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(copyIsCurrent(), 3000);
     } else {
         QCOMPARE(copies(), QStringList());
         QTest::qWait(0);
