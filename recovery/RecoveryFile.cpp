@@ -1,5 +1,6 @@
 #include "RecoveryFile.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
 
 namespace {
@@ -7,19 +8,19 @@ namespace {
 constexpr char kHeader[] = "Sillonet recovery copy 1\n";
 constexpr char kEnd[] = "end\n";
 
-void putField(QByteArray &out, const char *key, const QByteArray &value)
+// One field: its key and byte length on a line, the bytes, a line end. Each
+// piece goes to the device as it is, so the list is not copied once more.
+bool putText(QIODevice &out, const char *key, QStringView text)
 {
-    out += key;
-    out += ' ';
-    out += QByteArray::number(value.size());
-    out += '\n';
-    out += value;
-    out += '\n';
+    const QByteArray bytes = text.toUtf8();
+    const QByteArray head = key + QByteArrayLiteral(" ") + QByteArray::number(bytes.size()) + '\n';
+    return out.write(head) == head.size() && out.write(bytes) == bytes.size() &&
+           out.write("\n", 1) == 1;
 }
 
-QByteArray flag(bool value)
+QString flag(bool value)
 {
-    return value ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 // Reads the fields back in the order they were written, and nothing else.
@@ -89,24 +90,28 @@ private:
 
 } // namespace
 
+bool RecoveryFile::write(QIODevice &out, const RecoveryState &state)
+{
+    return out.write(kHeader) == qsizetype(sizeof kHeader - 1) &&
+           putText(out, "list", state.listText) && putText(out, "number", state.numberText) &&
+           putText(out, "title", state.titleText) &&
+           putText(out, "extension", QString::number(state.extensionIndex)) &&
+           putText(out, "locked", flag(state.listReadOnly)) &&
+           putText(out, "modified", flag(state.modified)) &&
+           putText(out, "scrollbar", flag(state.verticalScrollBar)) &&
+           putText(out, "status", state.status) &&
+           putText(out, "playlist", state.playlistFileName) &&
+           putText(out, "filetype", QString::number(state.saveFilterIndex)) &&
+           out.write(kEnd) == qsizetype(sizeof kEnd - 1);
+}
+
 QByteArray RecoveryFile::encode(const RecoveryState &state)
 {
-    const QByteArray list = state.listText.toUtf8();
-    QByteArray out;
-    out.reserve(list.size() + 256);
-    out += kHeader;
-    putField(out, "list", list);
-    putField(out, "number", state.numberText.toUtf8());
-    putField(out, "title", state.titleText.toUtf8());
-    putField(out, "extension", QByteArray::number(state.extensionIndex));
-    putField(out, "locked", flag(state.listReadOnly));
-    putField(out, "modified", flag(state.modified));
-    putField(out, "scrollbar", flag(state.verticalScrollBar));
-    putField(out, "status", state.status.toUtf8());
-    putField(out, "playlist", state.playlistFileName.toUtf8());
-    putField(out, "filetype", QByteArray::number(state.saveFilterIndex));
-    out += kEnd;
-    return out;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer, state);
+    return bytes;
 }
 
 std::optional<RecoveryState> RecoveryFile::decode(const QByteArray &bytes)

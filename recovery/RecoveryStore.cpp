@@ -93,8 +93,7 @@ bool RecoveryStore::write(const RecoveryState &state)
     if (!prepare())
         return false;
     QSaveFile file(copyPath());
-    const QByteArray bytes = RecoveryFile::encode(state);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !RecoveryFile::write(file, state) || !file.commit()) {
         report(QCoreApplication::translate("RecoveryStore", "impossible d'écrire %1 (%2)")
                    .arg(copyPath(), file.errorString()));
         return false;

@@ -85,6 +85,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void everyCutRefused();
+    void loneSurrogateStillReadable();
     void foreignBytesRefused_data();
     void foreignBytesRefused();
     void copyIsPrivate();
@@ -131,6 +132,12 @@ void TestRecoveryStore::roundTrip_data()
     foreign.extensionIndex = 1;
     QTest::newRow("characters beyond Windows-1252") << foreign;
 
+    // A long text of two-byte characters with a pair in it.
+    RecoveryState slices = entered();
+    slices.listText =
+        QString(65535, u'a') + QStringLiteral("\U0001F600") + QString(70000, u'\u00E9');
+    QTest::newRow("pair across a slice") << slices;
+
     RecoveryState large = entered();
     large.listText.clear();
     for (int i = 1; i <= 10000; ++i)
@@ -168,6 +175,16 @@ void TestRecoveryStore::everyCutRefused()
     const QByteArray bytes = RecoveryFile::encode(state);
     for (qsizetype size = 0; size < bytes.size(); ++size)
         QVERIFY2(!RecoveryFile::decode(bytes.first(size)), qPrintable(QString::number(size)));
+}
+
+void TestRecoveryStore::loneSurrogateStillReadable()
+{
+    // UTF-8 has no lone surrogate; the copy stays readable with a stand-in.
+    RecoveryState state = entered();
+    state.listText = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
+    const auto read = RecoveryFile::decode(RecoveryFile::encode(state));
+    QVERIFY(read);
+    QCOMPARE(read->listText, QStringLiteral("a?b?"));
 }
 
 void TestRecoveryStore::foreignBytesRefused_data()
