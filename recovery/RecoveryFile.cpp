@@ -42,7 +42,9 @@ public:
         if (!expect(key) || !expect(" "))
             return std::nullopt;
         const qsizetype lineEnd = m_bytes.indexOf('\n', m_pos);
-        if (lineEnd < 0 || lineEnd == m_pos || lineEnd - m_pos > 12)
+        // Digits as the writer puts them: no sign, no leading zero.
+        if (lineEnd < 0 || lineEnd == m_pos || lineEnd - m_pos > 12 ||
+            (lineEnd - m_pos > 1 && m_bytes[m_pos] == '0'))
             return std::nullopt;
         qsizetype length = 0;
         for (qsizetype i = m_pos; i < lineEnd; ++i) {
@@ -63,7 +65,8 @@ public:
         const std::optional<QByteArray> raw = field(key);
         if (!raw)
             return std::nullopt;
-        QStringDecoder decoder(QStringDecoder::Utf8);
+        // Stateless: a sequence cut short at the end of a field is an error too.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString value = decoder.decode(*raw);
         if (decoder.hasError())
             return std::nullopt;

@@ -209,9 +209,13 @@ void TestRecoveryStore::foreignBytesRefused_data()
     QTest::newRow("length beyond the file") << with(listField, "list 99999999\n");
     QTest::newRow("length not a number") << with(listField, "list 5x\n");
     QTest::newRow("length overflowing") << with(listField, "list 99999999999999999999999\n");
+    QTest::newRow("length with a leading zero")
+        << with(listField, "list 0" + QByteArray::number(listBytes) + '\n');
     QTest::newRow("length too short")
         << with(listField, "list " + QByteArray::number(listBytes - 1) + '\n');
     QTest::newRow("invalid UTF-8") << with("Caf\xC3\xA9", "Caf\xE9\xE9");
+    QTest::newRow("UTF-8 cut short at a field's end")
+        << with("Playlist : 3 titres\n", "Playlist : 3 titre\xC3\n");
     QTest::newRow("no such extension") << with("extension 1\n0", "extension 1\n3");
     QTest::newRow("mark neither set nor clear") << with("modified 1\n1", "modified 1\n7");
     QTest::newRow("no such file type") << with("filetype 1\n1", "filetype 1\n0");
