@@ -37,7 +37,7 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// The paragraphs a text is shown as: each line break, whichever kind, ends one.
+// The paragraphs the document shows: each line break, whichever kind, ends one.
 QString paragraphsOf(const QTextDocument &document)
 {
     QString value;
@@ -47,18 +47,6 @@ QString paragraphsOf(const QTextDocument &document)
         value += block.text();
     }
     return value;
-}
-
-// Where the text stands after the given number of shown characters: a CR LF
-// is shown as one paragraph end, as a lone CR or LF is.
-qsizetype textIndex(const QString &text, qsizetype shown)
-{
-    qsizetype at = 0;
-    for (; shown > 0 && at < text.size(); --shown) {
-        const bool pair = text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n';
-        at += pair ? 2 : 1;
-    }
-    return at;
 }
 
 // Focus that leaves for a menu, a popup or another window comes back to the
@@ -230,49 +218,24 @@ void TAlignEdit::setWordWrap(bool wordWrap)
 
 void TAlignEdit::removeLineBreaks()
 {
-    QString value = text();
-    for (qsizetype at = value.indexOf(u'\r'); at >= 0; at = value.indexOf(u'\r'))
-        value.remove(at, 2);
-    setText(value);
+    setText(AlignText::withoutLineBreaks(text()));
 }
 
 void TAlignEdit::setText(const QString &text)
 {
-    if (text == m_text)
+    if (text == m_model.text())
         return;
-    m_text = text;
-    QString paragraphs = text;
-    paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    paragraphs.replace(u'\r', u'\n');
+    m_model.setText(text);
     m_writing = true;
-    setPlainText(paragraphs);
+    setPlainText(m_model.shown());
     m_writing = false;
-    m_shown = paragraphsOf(*document());
 }
 
 void TAlignEdit::followEdit()
 {
     if (m_writing)
         return;
-    const QString shown = paragraphsOf(*document());
-    if (shown == m_shown)
-        return;
-    // Only the stretch between the unchanged start and end was edited; the
-    // line breaks around it keep their kind.
-    const qsizetype common = qMin(shown.size(), m_shown.size());
-    qsizetype prefix = 0;
-    while (prefix < common && shown[prefix] == m_shown[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < common - prefix &&
-           shown[shown.size() - 1 - suffix] == m_shown[m_shown.size() - 1 - suffix])
-        ++suffix;
-    const qsizetype from = textIndex(m_text, prefix);
-    const qsizetype to = textIndex(m_text, m_shown.size() - suffix);
-    QString inserted = shown.mid(prefix, shown.size() - prefix - suffix);
-    inserted.replace(u'\n', QStringLiteral("\r\n"));
-    m_text = m_text.left(from) + inserted + m_text.mid(to);
-    m_shown = shown;
+    m_model.followShown(paragraphsOf(*document()));
 }
 
 int TAlignEdit::roomLeft() const

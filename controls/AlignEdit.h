@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AlignText.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPlainTextEdit>
@@ -61,7 +63,7 @@ public:
 
     // The text exactly as written: a lone CR, a lone LF and a CR LF each stay
     // as they are; a line break the user adds is CR LF.
-    QString text() const { return m_text; }
+    QString text() const { return m_model.text(); }
     void setText(const QString &text);
 
     bool isFocused() const { return m_focused; }
@@ -145,9 +147,7 @@ private:
     bool m_AutoSelect = true;
     int m_MaxLength = 0;
     int m_recreateCount = 0;
-    // The text as written, and the paragraphs it was last shown as.
-    QString m_text;
-    QString m_shown;
+    AlignText m_model;
     bool m_writing = false;
     KeyDownHandler m_OnKeyDown;
     KeyPressHandler m_OnKeyPress;

@@ -1,0 +1,133 @@
+#include "AlignText.h"
+
+#include <QTest>
+
+class TestAlignText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shownParagraphs_data();
+    void shownParagraphs();
+    void textIndex_data();
+    void textIndex();
+    void withoutLineBreaks_data();
+    void withoutLineBreaks();
+    void followShown_data();
+    void followShown();
+};
+
+void TestAlignText::shownParagraphs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << "abc"
+                          << "abc";
+    QTest::newRow("each kind ends one") << "a\rb\nc\r\nd"
+                                        << "a\nb\nc\nd";
+    QTest::newRow("LF CR is two") << "a\n\rb"
+                                  << "a\n\nb";
+    QTest::newRow("CR CR LF is two") << "a\r\r\nb"
+                                     << "a\n\nb";
+    QTest::newRow("CR at the end") << "a\r"
+                                   << "a\n";
+}
+
+void TestAlignText::shownParagraphs()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    AlignText model;
+    model.setText(text);
+    QCOMPARE(model.text(), text);
+    QCOMPARE(model.shown(), shown);
+    QCOMPARE(AlignText::paragraphsOf(text), shown);
+}
+
+void TestAlignText::textIndex_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("index");
+    QTest::newRow("start") << "a\r\nb" << 0 << 0;
+    QTest::newRow("before CR LF") << "a\r\nb" << 1 << 1;
+    QTest::newRow("after CR LF") << "a\r\nb" << 2 << 3;
+    QTest::newRow("after lone CR") << "a\rb" << 2 << 2;
+    QTest::newRow("between LF and CR LF") << "a\n\r\nb" << 2 << 2;
+    QTest::newRow("after LF and CR LF") << "a\n\r\nb" << 3 << 4;
+    QTest::newRow("past the end") << "a\r\n" << 5 << 3;
+}
+
+void TestAlignText::textIndex()
+{
+    QFETCH(QString, text);
+    QFETCH(int, shown);
+    QFETCH(int, index);
+    QCOMPARE(AlignText::textIndex(text, shown), qsizetype(index));
+}
+
+void TestAlignText::withoutLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("CR LF") << "un\r\ndeux"
+                           << "undeux";
+    QTest::newRow("CR takes the next character") << "a\rbc"
+                                                 << "ac";
+    QTest::newRow("CR at the end goes alone") << "ab\r"
+                                              << "ab";
+    QTest::newRow("LF alone stays") << "a\nb"
+                                    << "a\nb";
+    QTest::newRow("CR CR") << "a\r\rb"
+                           << "ab";
+}
+
+void TestAlignText::withoutLineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, joined);
+    QCOMPARE(AlignText::withoutLineBreaks(text), joined);
+}
+
+void TestAlignText::followShown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("unchanged") << "a\rb"
+                               << "a\nb"
+                               << "a\rb";
+    QTest::newRow("typed at the end") << "a\rb\nc"
+                                      << "a\nb\ncz"
+                                      << "a\rb\ncz";
+    QTest::newRow("typed at the start") << "a\r\nb"
+                                        << "ya\nb"
+                                        << "ya\r\nb";
+    QTest::newRow("typed between kinds") << "a\rb\nc\r\nd"
+                                         << "a\nbX\nc\nd"
+                                         << "a\rbX\nc\r\nd";
+    QTest::newRow("new break is CR LF") << "ab"
+                                        << "a\nb"
+                                        << "a\r\nb";
+    QTest::newRow("lone CR joined") << "a\rb"
+                                    << "ab"
+                                    << "ab";
+    QTest::newRow("line replaced") << "a\rbc\nd"
+                                   << "a\nX\nd"
+                                   << "a\rX\nd";
+}
+
+void TestAlignText::followShown()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, result);
+    AlignText model;
+    model.setText(text);
+    model.followShown(shown);
+    QCOMPARE(model.text(), result);
+    QCOMPARE(model.shown(), shown);
+}
+
+QTEST_GUILESS_MAIN(TestAlignText)
+#include "tst_aligntext.moc"
