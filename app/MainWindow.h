@@ -51,7 +51,7 @@ public:
     void Configurationimprimante1Click();
     void FormCloseQuery(bool &canClose);
     void memListeChange();
-    void aledNumeroKeyPress(char &key);
+    static char aledNumeroKeyPress(char key);
     void Aproposde1Click();
     void aledNumeroExit();
     void RadioGroup1Click();

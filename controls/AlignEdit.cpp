@@ -272,7 +272,7 @@ char TAlignEdit::pressCharacter(char code)
 {
     code = char(keyRule(KeyStage::Press, code, m_ExitOnReturn, m_MultiLine).code);
     if (m_OnKeyPress)
-        m_OnKeyPress(code);
+        code = m_OnKeyPress(code);
     return code;
 }
 
@@ -342,7 +342,7 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
         Beep::beep();
     int key = down.code;
     if (m_OnKeyDown)
-        m_OnKeyDown(key, shift);
+        key = m_OnKeyDown(key, shift);
 
     // Ctrl with a letter is a character, whatever became of the key itself.
     if (typeControlCharacter(event))

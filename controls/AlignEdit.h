@@ -71,10 +71,10 @@ public:
     int recreateCount() const { return m_recreateCount; }
 
     // The owner's key hooks, called in the control's own key handling: each
-    // sees the key (or the typed character as its 8-bit code) after the
-    // control's own rules, may change it, and 0 stops it.
-    using KeyDownHandler = std::function<void(int &key, Qt::KeyboardModifiers shift)>;
-    using KeyPressHandler = std::function<void(char &key)>;
+    // is given the key (or the typed character as its 8-bit code) after the
+    // control's own rules and answers with the one to go on with; 0 stops it.
+    using KeyDownHandler = std::function<int(int key, Qt::KeyboardModifiers shift)>;
+    using KeyPressHandler = std::function<char(char key)>;
     void setOnKeyDown(KeyDownHandler handler) { m_OnKeyDown = std::move(handler); }
     void setOnKeyPress(KeyPressHandler handler) { m_OnKeyPress = std::move(handler); }
 

@@ -11,6 +11,15 @@
 Q_DECLARE_METATYPE(TAlignEdit::TAlignment)
 Q_DECLARE_METATYPE(TAlignEdit::KeyStage)
 
+namespace {
+// The number field's kind of filter: digits and backspace pass, all else
+// becomes a control character that inserts nothing.
+char digitsOnly(char c)
+{
+    return c == 8 || (c >= '0' && c <= '9') ? c : char(15);
+}
+} // namespace
+
 // A window with the control between two plain fields.
 struct Fixture
 {
@@ -21,7 +30,7 @@ struct Fixture
     QList<int> keys;
     QList<int> chars;
     // What the owner's key-press hook does after the fixture has recorded it.
-    std::function<void(char &)> filter;
+    std::function<char(char)> filter;
 
     Fixture()
     {
@@ -29,11 +38,13 @@ struct Fixture
         layout->addWidget(before);
         layout->addWidget(edit);
         layout->addWidget(after);
-        edit->setOnKeyDown([this](int &key, Qt::KeyboardModifiers) { keys << key; });
-        edit->setOnKeyPress([this](char &c) {
+        edit->setOnKeyDown([this](int key, Qt::KeyboardModifiers) {
+            keys << key;
+            return key;
+        });
+        edit->setOnKeyPress([this](char c) {
             chars << int(static_cast<unsigned char>(c));
-            if (filter)
-                filter(c);
+            return filter ? filter(c) : c;
         });
         window.show();
         QApplication::setActiveWindow(&window);
@@ -70,6 +81,8 @@ private slots:
     void typedCharacters_data();
     void typedCharacters();
     void editingKeysPassTheFilter();
+    void keyDownHookAnswers_data();
+    void keyDownHookAnswers();
     void readOnlyTakesNoCharacters();
     void keyRule_data();
     void keyRule();
@@ -411,7 +424,7 @@ void TestAlignEdit::typedCharacters()
     Fixture f;
     f.edit->setText(QString());
     if (replacement >= 0)
-        f.filter = [replacement](char &c) { c = char(replacement); };
+        f.filter = [replacement](char) { return char(replacement); };
     QTest::sendKeyEvent(QTest::Click, f.edit, Qt::Key_unknown, typed,
                         Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f.chars, seen < 0 ? QList<int>{} : QList<int>{seen});
@@ -423,10 +436,7 @@ void TestAlignEdit::editingKeysPassTheFilter()
     // The number field's filter turns every character but digits and
     // backspace into 15; keys that type nothing must keep working.
     Fixture f;
-    f.filter = [](char &c) {
-        if (c != 8 && (c < '0' || c > '9'))
-            c = 15;
-    };
+    f.filter = digitsOnly;
     f.edit->setText(QStringLiteral("123"));
     f.edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(f.edit, QStringLiteral("x-"));
@@ -442,6 +452,40 @@ void TestAlignEdit::editingKeysPassTheFilter()
     QTest::keyClick(f.edit, Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(f.edit->text(), QString());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2"));
+}
+
+void TestAlignEdit::keyDownHookAnswers_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("left, left alone") << int(Qt::Key_Left) << int(Qt::Key_Left) << 1;
+    QTest::newRow("left stopped") << int(Qt::Key_Left) << 0 << 2;
+    QTest::newRow("home made end") << int(Qt::Key_Home) << int(Qt::Key_End) << 3;
+    // The hook answers for the key as the control's rule left it: Up is Left.
+    QTest::newRow("up, as left, made home") << int(Qt::Key_Up) << int(Qt::Key_Home) << 0;
+}
+
+void TestAlignEdit::keyDownHookAnswers()
+{
+    // What the owner's key-down hook answers is the key the edit acts on.
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QFETCH(int, caret);
+    Fixture f;
+    f.edit->setText(QStringLiteral("abc"));
+    f.edit->moveCursor(QTextCursor::Start);
+    f.edit->moveCursor(QTextCursor::Right);
+    f.edit->moveCursor(QTextCursor::Right);
+    QList<int> seen;
+    f.edit->setOnKeyDown([&](int down, Qt::KeyboardModifiers) {
+        seen << down;
+        return down == (key == Qt::Key_Up ? int(Qt::Key_Left) : key) ? answer : down;
+    });
+    QTest::keyClick(f.edit, Qt::Key(key));
+    QCOMPARE(seen, QList<int>{key == Qt::Key_Up ? int(Qt::Key_Left) : key});
+    QCOMPARE(f.edit->textCursor().position(), caret);
+    QCOMPARE(f.edit->text(), QStringLiteral("abc"));
 }
 
 void TestAlignEdit::readOnlyTakesNoCharacters()
@@ -570,10 +614,7 @@ void TestAlignEdit::controlLettersAreCharacters()
     QFETCH(QString, clipboard);
     Fixture f;
     if (filtered) {
-        f.filter = [](char &c) {
-            if (c != 8 && (c < '0' || c > '9'))
-                c = 15;
-        };
+        f.filter = digitsOnly;
     }
     QGuiApplication::clipboard()->setText(QStringLiteral("9"));
     f.edit->setText(QStringLiteral("12"));
