@@ -81,11 +81,12 @@ TAlignEdit::TAlignEdit(QWidget *parent) : QPlainTextEdit(parent)
     document()->setDocumentMargin(2);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     applyCreationStyle();
+    connect(document(), &QTextDocument::contentsChange, this, &TAlignEdit::followEdit);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        followEdit();
         if (m_Alignment != taLeftJustify)
             applyLayoutAlignment();
     });
+    m_undoSteps = document()->availableUndoSteps();
 }
 
 void TAlignEdit::applyCreationStyle()
@@ -231,10 +232,30 @@ void TAlignEdit::setText(const QString &text)
     m_writing = false;
 }
 
-void TAlignEdit::followEdit()
+void TAlignEdit::followEdit(int position, int removed, int added)
 {
+    // An undo has taken its step off the stack by the time Qt reports it.
+    const int undoSteps = document()->availableUndoSteps();
+    const bool undoing = undoSteps < m_undoSteps;
+    m_undoSteps = undoSteps;
     if (m_writing)
         return;
+    // Qt may count the document's closing paragraph end on both sides.
+    const qsizetype shownLength = document()->characterCount() - 1;
+    const qsizetype past = position + removed - m_model.shown().size();
+    if (past > 0 && past <= added) {
+        removed -= int(past);
+        added -= int(past);
+    }
+    if (shownLength == m_model.shown().size() - removed + added) {
+        QTextCursor cursor(document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        QString inserted = cursor.selectedText();
+        inserted.replace(QChar::ParagraphSeparator, u'\n');
+        if (m_model.replaceShown(position, removed, inserted, undoing))
+            return;
+    }
     m_model.followShown(paragraphsOf(*document()));
 }
 

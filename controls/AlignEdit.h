@@ -121,8 +121,8 @@ private:
     void setFocused(bool focused);
     void applyColor(const QColor &color);
     void removeLineBreaks();
-    // Follows an edit of the shown paragraphs into the kept text.
-    void followEdit();
+    // Follows an edit of the shown paragraphs into the kept text, at its place.
+    void followEdit(int position, int removed, int added);
     // Room left for typed or pasted characters.
     int roomLeft() const;
     // Runs the key-press rule on one character; the character to insert, or none.
@@ -149,6 +149,8 @@ private:
     int m_recreateCount = 0;
     AlignText m_model;
     bool m_writing = false;
+    // The document's undo steps after the last edit: fewer of them is an undo.
+    int m_undoSteps = 0;
     KeyDownHandler m_OnKeyDown;
     KeyPressHandler m_OnKeyPress;
 };

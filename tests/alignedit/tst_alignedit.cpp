@@ -88,6 +88,8 @@ private slots:
     void keyRule();
     void textKeepsItsLineBreaks_data();
     void textKeepsItsLineBreaks();
+    void editsLandAtTheCaret_data();
+    void editsLandAtTheCaret();
     void controlLettersAreCharacters_data();
     void controlLettersAreCharacters();
     void longLineScrollsWithCaret_data();
@@ -578,6 +580,120 @@ void TestAlignEdit::textKeepsItsLineBreaks()
     f.edit->moveCursor(QTextCursor::End);
     QTest::keyClick(f.edit, Qt::Key_Return);
     QCOMPARE(f.edit->text(), text + QStringLiteral("\r\n"));
+}
+
+void TestAlignEdit::editsLandAtTheCaret_data()
+{
+    // Each key as the user presses it: a letter types itself, the rest name
+    // a key, Ctrl+ a shortcut.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from"); // the selection, or the caret when equal, in shown characters
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("result");
+    // Two line breaks side by side: the edit lands on the caret's side.
+    QTest::newRow("enter before LF") << "a\nb" << 1 << 1 << "Enter"
+                                     << ""
+                                     << "a\r\n\nb";
+    QTest::newRow("enter before CR") << "a\rb" << 1 << 1 << "Enter"
+                                     << ""
+                                     << "a\r\n\rb";
+    QTest::newRow("enter after CR") << "a\rb" << 2 << 2 << "Enter"
+                                    << ""
+                                    << "a\r\r\nb";
+    QTest::newRow("backspace, CR LF then LF") << "a\r\n\nb" << 2 << 2 << "Backspace"
+                                              << ""
+                                              << "a\nb";
+    QTest::newRow("delete, CR LF then LF") << "a\r\n\nb" << 1 << 1 << "Delete"
+                                           << ""
+                                           << "a\nb";
+    QTest::newRow("backspace, CR LF then CR") << "a\r\n\rb" << 2 << 2 << "Backspace"
+                                              << ""
+                                              << "a\rb";
+    QTest::newRow("delete, CR LF then CR") << "a\r\n\rb" << 1 << 1 << "Delete"
+                                           << ""
+                                           << "a\rb";
+    QTest::newRow("backspace, CR then CR LF") << "a\r\r\nb" << 2 << 2 << "Backspace"
+                                              << ""
+                                              << "a\r\nb";
+    QTest::newRow("delete, CR then CR LF") << "a\r\r\nb" << 1 << 1 << "Delete"
+                                           << ""
+                                           << "a\r\nb";
+    QTest::newRow("typed between LF and CR LF") << "a\n\r\nb" << 2 << 2 << "x"
+                                                << ""
+                                                << "a\nx\r\nb";
+    // Paste and cut across mixed line breaks; a pasted break is CR LF.
+    QTest::newRow("paste two lines before CR") << "a\rb" << 1 << 1 << "Ctrl+V"
+                                               << "x\ny"
+                                               << "ax\r\ny\rb";
+    QTest::newRow("paste a lone CR on an empty line") << "a\n\nb" << 2 << 2 << "Ctrl+V"
+                                                      << "1\r2"
+                                                      << "a\n1\r\n2\nb";
+    QTest::newRow("paste over three kinds") << "a\rb\nc\r\nd" << 1 << 5 << "Ctrl+V"
+                                            << "Z"
+                                            << "aZ\r\nd";
+    QTest::newRow("cut between kinds") << "a\rb\nc\r\nd" << 2 << 5 << "Ctrl+X"
+                                       << ""
+                                       << "a\r\r\nd";
+    // Undo gives back the line breaks as they were.
+    QTest::newRow("cut, undo") << "a\rb\nc" << 1 << 4 << "Ctrl+X Ctrl+Z"
+                               << ""
+                               << "a\rb\nc";
+    QTest::newRow("backspace, undo") << "a\r\n\rb" << 2 << 2 << "Backspace Ctrl+Z"
+                                     << ""
+                                     << "a\r\n\rb";
+    QTest::newRow("two deletes, two undos") << "a\n\rb" << 1 << 1 << "Delete Delete Ctrl+Z Ctrl+Z"
+                                            << ""
+                                            << "a\n\rb";
+    QTest::newRow("two backspaces, one undo") << "a\n\rb" << 3 << 3 << "Backspace Backspace Ctrl+Z"
+                                              << ""
+                                              << "a\nb";
+    // However Qt groups a run of removals into undo steps.
+    QTest::newRow("deletes across a CR, undone") << "x\ry\nz" << 0 << 0
+                                                 << "Delete Delete Delete Delete Ctrl+Z Ctrl+Z "
+                                                    "Ctrl+Z Ctrl+Z"
+                                                 << ""
+                                                 << "x\ry\nz";
+    QTest::newRow("backspaces across an LF, undone") << "x\ry\nz" << 4 << 4
+                                                     << "Backspace Backspace Backspace Ctrl+Z "
+                                                        "Ctrl+Z Ctrl+Z"
+                                                     << ""
+                                                     << "x\ry\nz";
+    QTest::newRow("paste over, undo") << "a\rb\nc" << 1 << 4 << "Ctrl+V Ctrl+Z"
+                                      << "Z"
+                                      << "a\rb\nc";
+    QTest::newRow("enter, undo") << "a\rb" << 1 << 1 << "Enter Ctrl+Z"
+                                 << ""
+                                 << "a\rb";
+    QTest::newRow("undo, redo") << "a\rb\nc" << 1 << 4 << "Ctrl+X Ctrl+Z Ctrl+Shift+Z"
+                                << ""
+                                << "ac";
+}
+
+void TestAlignEdit::editsLandAtTheCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, result);
+    Fixture f;
+    f.edit->setMultiLine(true);
+    f.edit->setText(text);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTextCursor cursor = f.edit->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    f.edit->setTextCursor(cursor);
+    for (const QString &key : keys.split(u' ')) {
+        if (key.size() == 1)
+            QTest::keyClicks(f.edit, key);
+        else
+            QTest::keySequence(f.edit, QKeySequence(key));
+    }
+    QCOMPARE(f.edit->text(), result);
 }
 
 void TestAlignEdit::controlLettersAreCharacters_data()

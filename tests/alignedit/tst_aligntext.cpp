@@ -15,6 +15,9 @@ private slots:
     void withoutLineBreaks();
     void followShown_data();
     void followShown();
+    void replaceShown_data();
+    void replaceShown();
+    void undoBringsBackLineBreaks();
 };
 
 void TestAlignText::shownParagraphs_data()
@@ -127,6 +130,64 @@ void TestAlignText::followShown()
     model.followShown(shown);
     QCOMPARE(model.text(), result);
     QCOMPARE(model.shown(), shown);
+}
+
+void TestAlignText::replaceShown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("break before LF") << "a\nb" << 1 << 0 << "\n" << true << "a\r\n\nb";
+    QTest::newRow("break after CR") << "a\rb" << 2 << 0 << "\n" << true << "a\r\r\nb";
+    QTest::newRow("first of CR LF, LF") << "a\r\n\nb" << 1 << 1 << "" << true << "a\nb";
+    QTest::newRow("second of CR LF, LF") << "a\r\n\nb" << 2 << 1 << "" << true << "a\r\nb";
+    QTest::newRow("across three kinds") << "a\rb\nc\r\nd" << 1 << 4 << "Z" << true << "aZ\r\nd";
+    QTest::newRow("two lines into the middle")
+        << "a\rb" << 2 << 0 << "x\ny" << true << "a\rx\r\nyb";
+    // The same text again: a change of format, not of the text.
+    QTest::newRow("same text") << "a\rb" << 0 << 3 << "a\nb" << true << "a\rb";
+    QTest::newRow("past the end") << "a\rb" << 2 << 2 << "" << false << "a\rb";
+    QTest::newRow("before the start") << "a\rb" << -1 << 1 << "" << false << "a\rb";
+}
+
+void TestAlignText::replaceShown()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(bool, done);
+    QFETCH(QString, result);
+    AlignText model;
+    model.setText(text);
+    QCOMPARE(model.replaceShown(position, removed, inserted), done);
+    QCOMPARE(model.text(), result);
+    QCOMPARE(model.shown(), AlignText::paragraphsOf(result));
+}
+
+void TestAlignText::undoBringsBackLineBreaks()
+{
+    AlignText model;
+    model.setText(QStringLiteral("a\rb\nc\r\nd"));
+    // A lone CR removed, then a letter and an LF as a run of Delete
+    // presses, then a letter typed and undone.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(model.replaceShown(1, 1, QString()));
+    QVERIFY(model.replaceShown(1, 0, QStringLiteral("x")));
+    QCOMPARE(model.text(), QStringLiteral("axc\r\nd"));
+    QVERIFY(model.replaceShown(1, 1, QString(), true));
+    // The run comes back in one step, as Qt may undo it.
+    QVERIFY(model.replaceShown(1, 0, QStringLiteral("b\n"), true));
+    QCOMPARE(model.text(), QStringLiteral("ab\nc\r\nd"));
+    QVERIFY(model.replaceShown(1, 0, QStringLiteral("\n"), true));
+    QCOMPARE(model.text(), QStringLiteral("a\rb\nc\r\nd"));
+    // Nothing left to bring back, and no undo: a new line break is CR LF.
+    QVERIFY(model.replaceShown(0, 0, QStringLiteral("\n"), true));
+    QVERIFY(model.replaceShown(0, 0, QStringLiteral("\n")));
+    QCOMPARE(model.text(), QStringLiteral("\r\n\r\na\rb\nc\r\nd"));
 }
 
 QTEST_GUILESS_MAIN(TestAlignText)
