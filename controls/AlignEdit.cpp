@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -81,6 +85,7 @@ TAlignEdit::TAlignEdit(QWidget *parent) : QPlainTextEdit(parent)
     document()->setDocumentMargin(2);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     applyCreationStyle();
+    m_hiddenSelection = new HiddenSelection(this);
     connect(document(), &QTextDocument::contentsChange, this, &TAlignEdit::followEdit);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (m_Alignment != taLeftJustify)
@@ -132,6 +137,62 @@ void TAlignEdit::changeEvent(QEvent *event)
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyLayoutAlignment();
+}
+
+bool TAlignEdit::event(QEvent *event)
+{
+    // The frame is the widget's own paint event; the text is the viewport's.
+    if (event->type() == QEvent::Paint) {
+        paintFrame();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void TAlignEdit::paintFrame()
+{
+    // As a line edit draws itself, so that both kinds of field show the focus
+    // alike and the palette decides the edge's colour.
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.lineWidth = frameWidth();
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+}
+
+void TAlignEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    // A shortcut shown beside an item would promise a key that does nothing
+    // here; the item itself works.
+    for (QAction *action : menu->actions()) {
+        const QString text = action->text();
+        const qsizetype tab = text.indexOf(u'\t');
+        if (tab >= 0 && ignoresShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::NativeText)))
+            action->setText(text.left(tab));
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+bool TAlignEdit::ignoresShortcut(const QKeySequence &shortcut)
+{
+    if (shortcut.count() != 1)
+        return false;
+    const QKeyCombination combination = shortcut[0];
+    const Qt::KeyboardModifiers shift = combination.keyboardModifiers();
+    const int key = combination.key();
+    if (!(shift & Qt::ControlModifier) || (shift & (Qt::AltModifier | Qt::MetaModifier)) ||
+        key < Qt::Key_A || key > Qt::Key_Z)
+        return false;
+    const char code = char(key - Qt::Key_A + 1);
+    return code != '\b' && pressCharacter(code) != code;
 }
 
 void TAlignEdit::recreate()
@@ -332,7 +393,9 @@ bool TAlignEdit::typeControlCharacter(QKeyEvent *event)
     event->accept();
     const char code = char(key - Qt::Key_A + 1);
     const char result = pressCharacter(code);
-    if (result == code) {
+    // Ctrl+H is the backspace character itself, which a classic edit field
+    // erases with, whoever let it through.
+    if (result == code && code != '\b') {
         // Left as it came: the edit's own command for the key (copy, paste,
         // undo...), as a classic edit field acts on these characters. A hook
         // that replaces the character (the number field's filter does)
@@ -455,6 +518,7 @@ void TAlignEdit::setFocused(bool focused)
 
 void TAlignEdit::focusInEvent(QFocusEvent *event)
 {
+    update();
     if (m_focused && staysWithField(event->reason())) {
         QPlainTextEdit::focusInEvent(event);
         return;
@@ -471,6 +535,11 @@ void TAlignEdit::focusInEvent(QFocusEvent *event)
 
 void TAlignEdit::focusOutEvent(QFocusEvent *event)
 {
+    // The selection shows only while the field has the focus, or while its
+    // own menu or the menu bar holds it for a moment.
+    const Qt::FocusReason reason = event->reason();
+    m_hiddenSelection->setShown(reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason);
+    update();
     QPlainTextEdit::focusOutEvent(event);
     // Qt may take the focus away before this field ever got it (when another
     // field moves it on from inside its own focus-out); only a field that was

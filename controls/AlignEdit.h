@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlignText.h"
+#include "HiddenSelection.h"
 
 #include <QColor>
 #include <QFont>
@@ -76,6 +77,9 @@ public:
     using KeyDownHandler = std::function<int(int key, Qt::KeyboardModifiers shift)>;
     using KeyPressHandler = std::function<char(char key)>;
     void setOnKeyDown(KeyDownHandler handler) { m_OnKeyDown = std::move(handler); }
+    // The key-press hook is also asked, when the context menu opens, what it
+    // makes of the characters of the menu's shortcuts: it answers, and does
+    // nothing else.
     void setOnKeyPress(KeyPressHandler handler) { m_OnKeyPress = std::move(handler); }
 
     // The control's own key rules, apart from any widget: what becomes of a key
@@ -109,6 +113,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void recreate();
@@ -131,6 +137,11 @@ private:
     char pressCharacter(char code);
     // What the edit does with a typed character that passed the rules.
     void typeCharacter(QChar c);
+    // A Ctrl+letter shortcut whose character the rules or the owner's hook
+    // replace, so that the key does nothing here.
+    bool ignoresShortcut(const QKeySequence &shortcut);
+    // The frame as the style draws an edit field's, focus included.
+    void paintFrame();
     // Ctrl with a letter, typed as the control character 1 to 26 that a
     // classic edit field receives for it; false when the key is no such key.
     bool typeControlCharacter(QKeyEvent *event);
@@ -148,6 +159,7 @@ private:
     int m_MaxLength = 0;
     int m_recreateCount = 0;
     AlignText m_model;
+    HiddenSelection *m_hiddenSelection = nullptr;
     bool m_writing = false;
     // The document's undo steps after the last edit: fewer of them is an undo.
     int m_undoSteps = 0;

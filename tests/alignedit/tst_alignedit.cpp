@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -92,6 +94,8 @@ private slots:
     void editsLandAtTheCaret();
     void controlLettersAreCharacters_data();
     void controlLettersAreCharacters();
+    void menuNamesOnlyWorkingShortcuts_data();
+    void menuNamesOnlyWorkingShortcuts();
     void longLineScrollsWithCaret_data();
     void longLineScrollsWithCaret();
 };
@@ -719,6 +723,11 @@ void TestAlignEdit::controlLettersAreCharacters_data()
                             << "123";
     QTest::newRow("ctrl+z") << int(Qt::Key_Z) << false << 26 << "12"
                             << "9";
+    // Ctrl+H is the backspace character, erasing with the filter or without.
+    QTest::newRow("ctrl+h filtered") << int(Qt::Key_H) << true << 8 << ""
+                                     << "9";
+    QTest::newRow("ctrl+h") << int(Qt::Key_H) << false << 8 << ""
+                            << "9";
 }
 
 void TestAlignEdit::controlLettersAreCharacters()
@@ -741,6 +750,35 @@ void TestAlignEdit::controlLettersAreCharacters()
     QCOMPARE(f.chars.last(), seen);
     QCOMPARE(f.edit->text(), text);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void TestAlignEdit::menuNamesOnlyWorkingShortcuts_data()
+{
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("keys filtered") << true;
+    QTest::newRow("keys as they come") << false;
+}
+
+void TestAlignEdit::menuNamesOnlyWorkingShortcuts()
+{
+    QFETCH(bool, filtered);
+    Fixture f;
+    if (filtered)
+        f.filter = digitsOnly;
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                            f.edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(f.edit, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QStringList shortcuts;
+    for (const QAction *action : menu->actions()) {
+        if (action->text().contains(u'\t'))
+            shortcuts << action->text().section(u'\t', 1);
+    }
+    menu->close();
+    const QString paste = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QCOMPARE(shortcuts.contains(paste), !filtered);
+    QCOMPARE(shortcuts.isEmpty(), filtered);
 }
 
 void TestAlignEdit::longLineScrollsWithCaret_data()
