@@ -308,7 +308,8 @@ void TAlignEdit::followEdit(int position, int removed, int added)
         removed -= int(past);
         added -= int(past);
     }
-    if (shownLength == m_model.shown().size() - removed + added) {
+    if (shownLength == m_model.shown().size() - removed + added && position >= 0 &&
+        position + added <= shownLength) {
         QTextCursor cursor(document());
         cursor.setPosition(position);
         cursor.setPosition(position + added, QTextCursor::KeepAnchor);
