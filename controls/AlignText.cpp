@@ -24,6 +24,9 @@ bool AlignText::replaceShown(qsizetype position, qsizetype removed, const QStrin
     const qsizetype from = textIndex(m_text, position);
     const qsizetype to = from + textIndex(QStringView(m_text).mid(from), removed);
     QString kept = undoing ? restored(position, inserted) : QString();
+    if (kept.isNull())
+        kept = moved(QStringView(m_shown).mid(position, removed),
+                     QStringView(m_text).mid(from, to - from), inserted);
     if (kept.isNull()) {
         kept = inserted;
         kept.replace(u'\n', QStringLiteral("\r\n"));
@@ -33,6 +36,21 @@ bool AlignText::replaceShown(qsizetype position, qsizetype removed, const QStrin
     m_text.replace(from, to - from, kept);
     m_shown.replace(position, removed, inserted);
     return true;
+}
+
+QString AlignText::moved(QStringView removedShown, QStringView removedText, const QString &inserted)
+{
+    // Qt reports a piece dragged within the text as one change that spans
+    // both places: the span comes back turned around the piece, and its
+    // line breaks go with it.
+    if (removedShown.size() != inserted.size() || removedShown.size() < 2)
+        return {};
+    const QString twice = removedShown.toString().append(removedShown);
+    const qsizetype turn = twice.indexOf(inserted, 1);
+    if (turn <= 0 || turn >= removedShown.size())
+        return {};
+    const qsizetype split = textIndex(removedText, turn);
+    return removedText.mid(split).toString().append(removedText.left(split));
 }
 
 void AlignText::remember(qsizetype position, const QString &shown, const QString &text)

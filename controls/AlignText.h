@@ -43,6 +43,10 @@ private:
         QString text;
     };
     void remember(qsizetype position, const QString &shown, const QString &text);
+    // The kept form of a span that came back turned around, as a piece
+    // dragged within it leaves it; null when it did not.
+    static QString moved(QStringView removedShown, QStringView removedText,
+                         const QString &inserted);
     // The kept form of shown text that an undo puts back at a position.
     QString restored(qsizetype position, const QString &shown);
 

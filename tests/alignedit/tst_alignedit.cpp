@@ -92,6 +92,7 @@ private slots:
     void textKeepsItsLineBreaks();
     void editsLandAtTheCaret_data();
     void editsLandAtTheCaret();
+    void droppedPieceKeepsLineBreaks();
     void controlLettersAreCharacters_data();
     void controlLettersAreCharacters();
     void menuNamesOnlyWorkingShortcuts_data();
@@ -698,6 +699,26 @@ void TestAlignEdit::editsLandAtTheCaret()
             QTest::keySequence(f.edit, QKeySequence(key));
     }
     QCOMPARE(f.edit->text(), result);
+}
+
+void TestAlignEdit::droppedPieceKeepsLineBreaks()
+{
+    // A drop that moves a piece within the field is one edit of the document
+    // at two places, as Qt makes it.
+    TAlignEdit edit;
+    edit.setMultiLine(true);
+    edit.setText(QStringLiteral("ab\rcd\ne"));
+    QTextCursor cursor(edit.document());
+    cursor.beginEditBlock();
+    cursor.setPosition(0);
+    cursor.setPosition(2, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("ab"));
+    cursor.endEditBlock();
+    QCOMPARE(edit.text(), QStringLiteral("\rcd\neab"));
+    edit.undo();
+    QCOMPARE(edit.text(), QStringLiteral("ab\rcd\ne"));
 }
 
 void TestAlignEdit::controlLettersAreCharacters_data()

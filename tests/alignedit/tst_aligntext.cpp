@@ -147,6 +147,11 @@ void TestAlignText::replaceShown_data()
     QTest::newRow("across three kinds") << "a\rb\nc\r\nd" << 1 << 4 << "Z" << true << "aZ\r\nd";
     QTest::newRow("two lines into the middle")
         << "a\rb" << 2 << 0 << "x\ny" << true << "a\rx\r\nyb";
+    // A piece dragged within the text: one change spanning both places.
+    QTest::newRow("piece moved past two kinds")
+        << "ab\rcd\ne" << 0 << 7 << "\ncd\neab" << true << "\rcd\neab";
+    QTest::newRow("piece with its break moved") << "a\rb\nc" << 0 << 5 << "b\nca\n"
+                                                << true << "b\nca\r";
     // The same text again: a change of format, not of the text.
     QTest::newRow("same text") << "a\rb" << 0 << 3 << "a\nb" << true << "a\rb";
     QTest::newRow("past the end") << "a\rb" << 2 << 2 << "" << false << "a\rb";
