@@ -87,20 +87,41 @@ void KilledTest::initTestCase()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // xprop's own words
-    m_openbox.setProcessEnvironment(env);
-    m_openbox.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_openbox.waitForStarted());
-    // The window manager has announced itself on the root window.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            QProcess prop;
-            prop.setProcessEnvironment(env);
-            prop.start(QStringLiteral("xprop"),
-                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            prop.waitForFinished(3000);
-            return prop.readAllStandardOutput().contains("window id");
-        }(),
-        10000);
+    auto rootProperty = [&env](const QString &name) {
+        QProcess prop;
+        prop.setProcessEnvironment(env);
+        prop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
+        if (!prop.waitForFinished(3000) || prop.exitCode() != 0)
+            return QByteArray();
+        return prop.readAllStandardOutput();
+    };
+    // The server answers before the window manager is started on it.
+    QTRY_VERIFY_WITH_TIMEOUT(!rootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).isNull(),
+                             10000);
+    // The window manager has announced itself on the root window. Under a
+    // loaded machine openbox now and then ends at once without a word: it is
+    // started again rather than failing the cases it only serves.
+    bool managed = false;
+    for (int attempt = 0; attempt < 3 && !managed; ++attempt) {
+        if (m_openbox.state() != QProcess::NotRunning) {
+            m_openbox.kill();
+            m_openbox.waitForFinished();
+        }
+        m_openbox.setProcessEnvironment(env);
+        m_openbox.start(QStringLiteral("openbox"), {});
+        QVERIFY(m_openbox.waitForStarted());
+        managed = QTest::qWaitFor(
+            [&] {
+                return rootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK"))
+                    .contains("window id");
+            },
+            10000);
+    }
+    QVERIFY2(managed,
+             qPrintable(QStringLiteral("openbox on %1 ended with %2: %3")
+                            .arg(m_display)
+                            .arg(m_openbox.exitCode())
+                            .arg(QString::fromLocal8Bit(m_openbox.readAllStandardError()))));
 }
 
 void KilledTest::cleanupTestCase()
