@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -35,6 +36,13 @@ std::unique_ptr<QLockFile> makeLock(const QString &copyPath)
     return lock;
 }
 
+// Two stores made in the same millisecond by one process still differ.
+int nextStoreNumber()
+{
+    static std::atomic<int> count = 0;
+    return ++count;
+}
+
 void say(const QString &line)
 {
     std::fprintf(stderr, "Sillonet : %s\n", qPrintable(line));
@@ -52,9 +60,10 @@ QString RecoveryStore::defaultFolder()
 }
 
 RecoveryStore::RecoveryStore(const QString &folder)
-    : m_folder(folder), m_id(QStringLiteral("%1-%2")
+    : m_folder(folder), m_id(QStringLiteral("%1-%2-%3")
                                  .arg(QDateTime::currentMSecsSinceEpoch())
-                                 .arg(QCoreApplication::applicationPid()))
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(nextStoreNumber()))
 {
 }
 

@@ -80,7 +80,10 @@ void KilledTest::initTestCase()
     m_display = QStringLiteral(":%1").arg(number);
     m_xvfb.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
                                           QStringLiteral("1024x768x24"), QStringLiteral("-ac"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                          // No reset when the last client leaves: a probe
+                                          // would otherwise race the next client.
+                                          QStringLiteral("-noreset")});
     QVERIFY(m_xvfb.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
                              10000);
@@ -99,8 +102,8 @@ void KilledTest::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(!rootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).isNull(),
                              10000);
     // The window manager has announced itself on the root window. Under a
-    // loaded machine openbox now and then ends at once without a word: it is
-    // started again rather than failing the cases it only serves.
+    // loaded machine openbox has been seen to end at once without a word: it
+    // is started again rather than failing the cases it only serves.
     bool managed = false;
     for (int attempt = 0; attempt < 3 && !managed; ++attempt) {
         if (m_openbox.state() != QProcess::NotRunning) {
