@@ -1,4 +1,6 @@
 #include "AppFonts.h"
+#include "CommandLine.h"
+#include "ErrorBox.h"
 #include "HtmlHelp.h"
 #include "MainWindow.h"
 #include "QtTranslation.h"
@@ -62,6 +64,20 @@ int main(int argc, char *argv[])
         &application, &QGuiApplication::saveStateRequest, &application,
         [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     form->show();
+
+    // A playlist named on the command line (or by the file manager) opens
+    // once the window is up, so that its error box has the window behind it.
+    const CommandLine commandLine(QCoreApplication::arguments());
+    if (const QString note = commandLine.ignoredNote(); !note.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(note));
+    if (!commandLine.playlist().isEmpty()) {
+        QMetaObject::invokeMethod(
+            form,
+            [form, path = commandLine.playlist()] {
+                ErrorBox::guard([&] { form->openPlaylist(path); });
+            },
+            Qt::QueuedConnection);
+    }
     application.exec();
     // The window frees itself when it closes; if the loop ended another way,
     // destroy it now so that its help windows close while the engine lives.
