@@ -41,6 +41,7 @@ QT_QPA_PLATFORM=offscreen run memory "$BENCH/bench_memory"
 QT_QPA_PLATFORM=offscreen run entry "$BENCH/bench_entry"
 QT_QPA_PLATFORM=offscreen run keystroke "$BENCH/bench_keystroke"
 QT_QPA_PLATFORM=offscreen run paste "$BENCH/bench_paste"
+QT_QPA_PLATFORM=offscreen run open "$BENCH/bench_open"
 
 declare -A v
 # Qt programs print in the user's locale, which may write a decimal comma.
@@ -101,5 +102,8 @@ paste_row "paste, number field" number
 paste_row "paste, unlocked list" list
 paste_row "entry of a long title" entry
 paste_row "paste, plain QLineEdit" anchor "(anchor)"
+row "open 100,000 lines" "$(fmt "$(get open_100000_ms_median)") ms ($(fmt "$(get open_100000_ms_spread_pct)" 0)%)" \
+    "$(fmt "$(get open_10000_ms_median)") ms (10,000 lines)" "$(fmt "$(get open_ratio)")" "<= 500 ms, 1.5" \
+    "$( [[ $(verdict "$(get open_100000_ms_median)" "<=" 500) == ok && $(verdict "$(get open_ratio)" "<=" 1.5) == ok ]] && echo ok || echo MISSED)"
 echo
 echo "bench: figures in $OUT, logs in $BENCH/*.log"
