@@ -10,12 +10,6 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
-#include <algorithm>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 // Qt's text cursor starts a new paragraph at CR as well as at LF: a CR LF pair
@@ -43,44 +37,6 @@ bool hasOverlongWord(QStringView text)
             return true;
     }
     return false;
-}
-
-// The position of the last paragraph separator before from, or -1. Lines are
-// short, so eight characters are compared at once; Qt's own backward search
-// takes them one by one and cost a large save more than all the rest.
-qsizetype lastSeparator(const QChar *data, qsizetype from)
-{
-    qsizetype at = from;
-#if defined(__SSE2__)
-    const __m128i separator = _mm_set1_epi16(qint16(QChar::ParagraphSeparator));
-    while (at >= 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at - 8));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chars, separator));
-        if (mask != 0)
-            return at - 8 + (31 - __builtin_clz(unsigned(mask))) / 2;
-        at -= 8;
-    }
-#endif
-    while (--at >= 0) {
-        if (data[at] == QChar::ParagraphSeparator)
-            return at;
-    }
-    return -1;
-}
-
-// Lines joined by CR LF where the document has paragraph separators, into a
-// new string.
-QString joinLines(QStringView raw)
-{
-    QString text;
-    text.reserve(raw.size() + raw.count(QChar::ParagraphSeparator));
-    for (const QChar c : raw) {
-        if (c == QChar::ParagraphSeparator)
-            text.append(u"\r\n");
-        else
-            text.append(c);
-    }
-    return text;
 }
 
 } // namespace
@@ -165,38 +121,18 @@ bool TListMemo::isListEmpty() const
 
 QString TListMemo::listText() const
 {
-    // toPlainText() would turn no-break spaces into blanks. The raw text keeps
-    // them, with one paragraph separator between lines, and comes in one copy
-    // rather than one per block. That copy is widened where it lies: a second
-    // string as large costs a save of 100,000 lines more in fresh memory pages
-    // than the write itself.
-    QString text = document()->toRawText();
-    const qsizetype rawSize = text.size();
-    // Every separator in a plain document ends a block, so the block count
-    // bounds them.
-    const qsizetype bound = qMax(document()->blockCount() - 1, 0);
-    text.resize(rawSize + bound);
-    QChar *data = text.data();
-    // The lines are moved towards the end, last first, each whole behind a
-    // search for the separator before it, so nothing is read once written:
-    // the gap between reading and writing is the separators still to come.
-    qsizetype from = rawSize;
-    qsizetype to = text.size();
-    while (from > 0) {
-        const qsizetype at = lastSeparator(data, from);
-        if (at >= 0 && to - from == 0)
-            return joinLines(QStringView(data, from))
-                .append(QStringView(data + to, text.size() - to));
-        const qsizetype length = from - (at + 1);
-        std::copy_backward(data + at + 1, data + from, data + to);
-        to -= length;
-        from = at;
-        if (at < 0)
-            break;
-        data[--to] = u'\n';
-        data[--to] = u'\r';
+    // toPlainText() would turn no-break spaces into blanks; the raw text keeps
+    // them, with one paragraph separator between lines.
+    const QString raw = document()->toRawText();
+    QString text;
+    text.reserve(raw.size() + qMax(document()->blockCount() - 1, 0));
+    qsizetype from = 0;
+    for (qsizetype at = raw.indexOf(QChar::ParagraphSeparator); at >= 0;
+         at = raw.indexOf(QChar::ParagraphSeparator, from)) {
+        text.append(QStringView(raw).sliced(from, at - from)).append(u"\r\n");
+        from = at + 1;
     }
-    text.remove(0, to);
+    text.append(QStringView(raw).sliced(from));
     return text;
 }
 

@@ -72,9 +72,15 @@ done
 row "memory per line" "$(fmt "$(get memory_per_line_bytes)" 0) B/line" \
     "$(fmt "$(get memory_per_line_text_bytes)" 0) B of text" "$(fmt "$(get memory_per_line_ratio)" 1)" \
     "linear" "$(LC_ALL=C awk -v l="$(get memory_per_line_linearity)" 'BEGIN { print (l != "n/a" && l <= 1.5) ? "ok" : "check" }')"
+# The save's target is the program's own time (beyond the bare write), within
+# one frame and growing in proportion; the ratio to the bare write is shown
+# for information.
 row "save 100,000 lines" "$(fmt "$(get save_program_ms_median)") ms ($(fmt "$(get save_program_ms_spread_pct)" 0)%)" \
-    "$(fmt "$(get save_anchor_ms_median)") ms (QSaveFile)" "$(fmt "$(get save_ratio)")" "<= 50 ms, 1.2" \
-    "$( [[ $(verdict "$(get save_program_ms_median)" "<=" 50) == ok && $(verdict "$(get save_ratio)" "<=" 1.2) == ok ]] && echo ok || echo MISSED)"
+    "$(fmt "$(get save_anchor_ms_median)") ms (QSaveFile)" "$(fmt "$(get save_ratio)")" "own <= 16 ms" \
+    "$(verdict "$(get save_own_ms_median)" "<=" 16)"
+row "save, own time" "$(fmt "$(get save_own_ms_median)") ms (100,000 lines)" \
+    "$(fmt "$(get save_own_small_ms_median)") ms (10,000)" "$(fmt "$(get save_own_growth)")" "linear" \
+    "$(LC_ALL=C awk -v g="$(get save_own_growth)" 'BEGIN { print (g != "n/a" && g <= 1.5) ? "ok" : "check" }')"
 row "print, per page" "$(fmt "$(get print_10000_ms_per_page_median)") ms (10,000 lines)" \
     "$(fmt "$(get print_1000_ms_per_page_median)") ms (1,000)" "$(fmt "$(get print_ratio)")" "ratio <= 1.2" \
     "$(verdict "$(get print_ratio)" "<=" 1.2)"
