@@ -41,7 +41,9 @@ bool hasOverlongWord(QStringView text)
 
 } // namespace
 
-TListMemo::TListMemo(QWidget *parent) : QPlainTextEdit(parent)
+TListMemo::TListMemo(QWidget *parent)
+    : QPlainTextEdit(parent),
+      m_lineCount(document(), [this](const QTextBlock &block) { return blockLineCount(block); })
 {
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -51,7 +53,7 @@ TListMemo::TListMemo(QWidget *parent) : QPlainTextEdit(parent)
     setUndoRedoEnabled(true);
 
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
-        invalidateCount(position);
+        m_lineCount.changedAt(position);
         if (!m_systemChange)
             emit userEdited();
     });
@@ -82,8 +84,6 @@ void TListMemo::clearList()
     m_systemChange = true;
     setPlainText(QString()); // also forgets the undo steps
     m_systemChange = false;
-    m_countedBlocks = 0;
-    m_countedLines = 0;
     setWrapAnywhere(false);
 }
 
@@ -107,10 +107,7 @@ void TListMemo::setWrapAnywhere(bool anywhere)
         return;
     setWordWrapMode(anywhere ? QTextOption::WrapAnywhere
                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Every block may now wrap differently.
-    m_countedBlocks = 0;
-    m_countedLines = 0;
-    m_cursorLine = -1;
+    m_lineCount.invalidate();
 }
 
 bool TListMemo::isListEmpty() const
@@ -144,62 +141,31 @@ int TListMemo::blockLineCount(const QTextBlock &block) const
     return block.layout() ? qMax(1, block.layout()->lineCount()) : 1;
 }
 
-void TListMemo::invalidateCount(int position) const
+void TListMemo::followLayout() const
 {
-    // An append only touches the last block, which is never cached; any other
-    // change may touch a cached one.
-    const int changedBlock = document()->findBlock(position).blockNumber();
-    if (changedBlock < 0 || changedBlock < m_countedBlocks) {
-        m_countedBlocks = 0;
-        m_countedLines = 0;
-    }
-    m_cursorLine = -1;
+    const int width = viewport()->width();
+    if (width == m_countedWidth)
+        return;
+    m_countedWidth = width;
+    m_lineCount.invalidate();
 }
 
 int TListMemo::displayLineCount() const
 {
-    const int width = viewport()->width();
-    if (width != m_countedWidth) {
-        m_countedWidth = width;
-        m_countedBlocks = 0;
-        m_countedLines = 0;
-    }
-    const QTextDocument *doc = document();
-    const int last = doc->blockCount() - 1;
-    if (m_countedBlocks == 0)
-        m_countedLines = 0;
-    QTextBlock block = doc->findBlockByNumber(m_countedBlocks);
-    while (block.isValid() && block.blockNumber() < last) {
-        m_countedLines += blockLineCount(block);
-        ++m_countedBlocks;
-        block = block.next();
-    }
-    const QTextBlock lastBlock = doc->lastBlock();
-    const int tail = lastBlock.length() <= 1 ? 0 : blockLineCount(lastBlock);
-    return m_countedLines + tail;
+    followLayout();
+    return m_lineCount.count();
 }
 
 QString TListMemo::displayLine(int index) const
 {
-    if (m_cursorLine < 0 || index < m_cursorBlockFirstLine) {
-        m_cursorBlockNumber = 0;
-        m_cursorBlockFirstLine = 0;
-    }
-    QTextBlock block = document()->findBlockByNumber(m_cursorBlockNumber);
-    while (block.isValid()) {
-        const int lines = blockLineCount(block);
-        if (index < m_cursorBlockFirstLine + lines) {
-            m_cursorLine = index;
-            const QTextLine line = block.layout()->lineAt(index - m_cursorBlockFirstLine);
-            if (!line.isValid())
-                return block.text();
-            return block.text().mid(line.textStart(), line.textLength());
-        }
-        m_cursorBlockFirstLine += lines;
-        ++m_cursorBlockNumber;
-        block = block.next();
-    }
-    return QString();
+    followLayout();
+    const DisplayLineCount::Place place = m_lineCount.locate(index);
+    if (!place.block.isValid())
+        return QString();
+    const QTextLine line = place.block.layout()->lineAt(place.line);
+    if (!line.isValid())
+        return place.block.text();
+    return place.block.text().mid(line.textStart(), line.textLength());
 }
 
 void TListMemo::setVerticalScrollBarShown(bool shown)
@@ -263,10 +229,4 @@ void TListMemo::insertFromMimeData(const QMimeData *source)
     prepareWrapFor(kept);
     textCursor().insertText(kept);
     ensureCursorVisible();
-}
-
-void TListMemo::resizeEvent(QResizeEvent *event)
-{
-    QPlainTextEdit::resizeEvent(event);
-    m_cursorLine = -1;
 }

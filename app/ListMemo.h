@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DisplayLineCount.h"
+
 #include <QPlainTextEdit>
 
 // The playlist's list, and the one home of the list text: one paragraph per
@@ -46,22 +48,15 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int blockLineCount(const QTextBlock &block) const;
-    void invalidateCount(int position) const;
+    // The counts hold for one width; another drops them.
+    void followLayout() const;
     void prepareWrapFor(QStringView text);
     void setWrapAnywhere(bool anywhere);
 
     bool m_systemChange = false;
-    // Count cache: the lines of every block before m_countedBlocks, valid for
-    // one text width; blocks before the last one do not change on append.
-    mutable int m_countedBlocks = 0;
-    mutable int m_countedLines = 0;
+    mutable DisplayLineCount m_lineCount;
     mutable int m_countedWidth = -1;
-    // Sequential access to display lines while printing.
-    mutable int m_cursorLine = -1;
-    mutable int m_cursorBlockNumber = 0;
-    mutable int m_cursorBlockFirstLine = 0;
 };
