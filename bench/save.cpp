@@ -13,6 +13,7 @@
 #include "Stats.h"
 #include "TitleEdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -79,6 +80,7 @@ SaveTimes measure(int lines, const QTemporaryDir &folder)
     form->fileHost().chooseFile = [&](const QString &) -> std::optional<QString> {
         return programPath;
     };
+    QAction *save = form->findChild<QAction *>(QStringLiteral("Enregistrerplaylistsous1"));
     SaveTimes result;
     // Processor time of every run, untimed ones included, in the order run.
     std::vector<double> programCpu;
@@ -87,7 +89,7 @@ SaveTimes measure(int lines, const QTemporaryDir &folder)
         kRounds,
         [&] {
             const double start = cpuMs();
-            form->tlbtnEnregistrerClick();
+            save->trigger();
             programCpu.push_back(cpuMs() - start);
         },
         [&] {
