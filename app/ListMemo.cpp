@@ -22,23 +22,6 @@ QString toParagraphs(const QString &text)
     return out;
 }
 
-// Qt lays out a run without a break opportunity, under word-boundary wrapping,
-// in time that grows with the square of its length: a pasted document of one
-// million such characters froze the window for most of a minute. A run this
-// long is wider than any line of the list, so Qt breaks it anywhere anyway.
-constexpr qsizetype kLongestWord = 1000;
-
-bool hasOverlongWord(QStringView text)
-{
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > kLongestWord)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 TListMemo::TListMemo(QWidget *parent)
@@ -52,11 +35,23 @@ TListMemo::TListMemo(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUndoRedoEnabled(true);
 
-    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
-        m_lineCount.changedAt(position);
-        if (!m_systemChange)
-            emit userEdited();
-    });
+    // Qt reports a change before it lays the changed blocks out, so the wrap
+    // mode decided here already holds for them.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { textChanged(position, added); });
+}
+
+void TListMemo::textChanged(int position, int added)
+{
+    const QTextDocument *doc = document();
+    QTextBlock last = doc->findBlock(position + added);
+    if (!last.isValid())
+        last = doc->lastBlock();
+    m_longRuns.update(doc->findBlock(position), last);
+    setWrapAnywhere(m_longRuns.count() > 0);
+    m_lineCount.changedAt(position);
+    if (!m_systemChange)
+        emit userEdited();
 }
 
 void TListMemo::appendListText(const QString &text)
@@ -66,7 +61,6 @@ void TListMemo::appendListText(const QString &text)
     // unlocked list would otherwise take track lines back out behind the
     // count and the number. Turning undo off also forgets earlier steps.
     document()->setUndoRedoEnabled(false);
-    prepareWrapFor(text);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(toParagraphs(text));
@@ -77,23 +71,11 @@ void TListMemo::appendListText(const QString &text)
 
 void TListMemo::clearList()
 {
-    if (isListEmpty()) {
-        setWrapAnywhere(false);
+    if (isListEmpty())
         return;
-    }
     m_systemChange = true;
     setPlainText(QString()); // also forgets the undo steps
     m_systemChange = false;
-    setWrapAnywhere(false);
-}
-
-void TListMemo::prepareWrapFor(QStringView text)
-{
-    // Decided before the text goes in, since Qt lays out a changed block at
-    // once. Lines with words of ordinary length then wrap anywhere too, until
-    // the list is emptied.
-    if (!wrapsAnywhere() && hasOverlongWord(text))
-        setWrapAnywhere(true);
 }
 
 bool TListMemo::wrapsAnywhere() const
@@ -226,7 +208,6 @@ void TListMemo::insertFromMimeData(const QMimeData *source)
     const QString kept = Cp1252::keepEncodable(toParagraphs(source->text()), &dropped);
     if (dropped)
         Beep::beep();
-    prepareWrapFor(kept);
     textCursor().insertText(kept);
     ensureCursorVisible();
 }

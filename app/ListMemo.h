@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayLineCount.h"
+#include "LongRuns.h"
 
 #include <QPlainTextEdit>
 
@@ -35,8 +36,8 @@ public:
     void setVerticalScrollBarShown(bool shown);
     bool verticalScrollBarShown() const;
 
-    // Lines break anywhere rather than at word boundaries: set once a piece
-    // with a word too long for any line comes in, cleared when emptied.
+    // Lines break anywhere rather than at word boundaries, for as long as a
+    // line holds a run too long for any line.
     bool wrapsAnywhere() const;
 
 signals:
@@ -53,10 +54,11 @@ private:
     int blockLineCount(const QTextBlock &block) const;
     // The counts hold for one width; another drops them.
     void followLayout() const;
-    void prepareWrapFor(QStringView text);
+    void textChanged(int position, int added);
     void setWrapAnywhere(bool anywhere);
 
     bool m_systemChange = false;
+    LongRuns::Marks m_longRuns;
     mutable DisplayLineCount m_lineCount;
     mutable int m_countedWidth = -1;
 };

@@ -106,6 +106,8 @@ paste_row "paste, title field" title
 paste_row "paste, number field" number
 paste_row "paste, unlocked list" list
 paste_row "entry of a long title" entry
+paste_row "paste, no-break title" nbsp_title
+paste_row "entry, no-break title" nbsp_entry
 paste_row "paste, plain QLineEdit" anchor "(anchor)"
 echo
 echo "bench: figures in $OUT, logs in $BENCH/*.log"
