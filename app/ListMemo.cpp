@@ -126,9 +126,11 @@ int TListMemo::blockLineCount(const QTextBlock &block) const
 void TListMemo::followLayout() const
 {
     const int width = viewport()->width();
-    if (width == m_countedWidth)
+    const qreal ratio = devicePixelRatioF();
+    if (width == m_countedWidth && ratio == m_countedRatio)
         return;
     m_countedWidth = width;
+    m_countedRatio = ratio;
     m_lineCount.invalidate();
 }
 
@@ -148,6 +150,28 @@ QString TListMemo::displayLine(int index) const
     if (!line.isValid())
         return place.block.text();
     return place.block.text().mid(line.textStart(), line.textLength());
+}
+
+void TListMemo::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::StyleChange:
+        m_lineCount.invalidate();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TListMemo::event(QEvent *event)
+{
+    // Another screen may lay the text out at another pixel ratio.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        m_lineCount.invalidate();
+    return QPlainTextEdit::event(event);
 }
 
 void TListMemo::setVerticalScrollBarShown(bool shown)

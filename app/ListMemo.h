@@ -49,10 +49,12 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     int blockLineCount(const QTextBlock &block) const;
-    // The counts hold for one width; another drops them.
+    // The counts hold for one width and pixel ratio; any other drops them.
     void followLayout() const;
     void textChanged(int position, int added);
     void setWrapAnywhere(bool anywhere);
@@ -61,4 +63,5 @@ private:
     LongRuns::Marks m_longRuns;
     mutable DisplayLineCount m_lineCount;
     mutable int m_countedWidth = -1;
+    mutable qreal m_countedRatio = 0;
 };

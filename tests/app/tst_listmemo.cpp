@@ -17,6 +17,7 @@ private slots:
     void runAcrossAppend();
     void wordWrapComesBack_data();
     void wordWrapComesBack();
+    void countFollowsFont();
     void listTextKeepsEveryLine_data();
     void listTextKeepsEveryLine();
 };
@@ -175,6 +176,29 @@ void TstListMemo::wordWrapComesBack()
     QCOMPARE(memo.listText(), tracks + longLine + QStringLiteral("\r\n"));
     QVERIFY(memo.wrapsAnywhere());
     QVERIFY(memo.displayLineCount() > freshCount);
+}
+
+// The kept count follows a change of font as a fresh list in that font counts.
+void TstListMemo::countFollowsFont()
+{
+    QString tracks;
+    for (int i = 1; i <= 20; ++i)
+        tracks += QStringLiteral("%1. Ouverture de la soirée.mp3\r\n").arg(i, 2, 10, QChar(u'0'));
+    QFont large = QApplication::font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+
+    TListMemo memo;
+    showAt300(memo);
+    memo.appendListText(tracks);
+    QCOMPARE(memo.displayLineCount(), 20);
+    memo.setFont(large);
+
+    TListMemo fresh;
+    fresh.setFont(large);
+    showAt300(fresh);
+    fresh.appendListText(tracks);
+    QVERIFY(fresh.displayLineCount() > 20);
+    QCOMPARE(memo.displayLineCount(), fresh.displayLineCount());
 }
 
 void TstListMemo::listTextKeepsEveryLine_data()
