@@ -73,9 +73,15 @@ done
 row "memory per line" "$(fmt "$(get memory_per_line_bytes)" 0) B/line" \
     "$(fmt "$(get memory_per_line_text_bytes)" 0) B of text" "$(fmt "$(get memory_per_line_ratio)" 1)" \
     "linear" "$(LC_ALL=C awk -v l="$(get memory_per_line_linearity)" 'BEGIN { print (l != "n/a" && l <= 1.5) ? "ok" : "check" }')"
+# The save's target is the program's own time (beyond the bare write), within
+# one frame and growing in proportion; the ratio to the bare write is shown
+# for information.
 row "save 100,000 lines" "$(fmt "$(get save_program_ms_median)") ms ($(fmt "$(get save_program_ms_spread_pct)" 0)%)" \
-    "$(fmt "$(get save_anchor_ms_median)") ms (QSaveFile)" "$(fmt "$(get save_ratio)")" "<= 50 ms, 1.2" \
-    "$( [[ $(verdict "$(get save_program_ms_median)" "<=" 50) == ok && $(verdict "$(get save_ratio)" "<=" 1.2) == ok ]] && echo ok || echo MISSED)"
+    "$(fmt "$(get save_anchor_ms_median)") ms (QSaveFile)" "$(fmt "$(get save_ratio)")" "own <= 16 ms" \
+    "$(verdict "$(get save_own_ms_median)" "<=" 16)"
+row "save, own time" "$(fmt "$(get save_own_ms_median)") ms (100,000 lines)" \
+    "$(fmt "$(get save_own_small_ms_median)") ms (10,000)" "$(fmt "$(get save_own_growth)")" "linear" \
+    "$(LC_ALL=C awk -v g="$(get save_own_growth)" 'BEGIN { print (g != "n/a" && g <= 1.5) ? "ok" : "check" }')"
 row "print, per page" "$(fmt "$(get print_10000_ms_per_page_median)") ms (10,000 lines)" \
     "$(fmt "$(get print_1000_ms_per_page_median)") ms (1,000)" "$(fmt "$(get print_ratio)")" "ratio <= 1.2" \
     "$(verdict "$(get print_ratio)" "<=" 1.2)"
@@ -101,6 +107,8 @@ paste_row "paste, title field" title
 paste_row "paste, number field" number
 paste_row "paste, unlocked list" list
 paste_row "entry of a long title" entry
+paste_row "paste, no-break title" nbsp_title
+paste_row "entry, no-break title" nbsp_entry
 paste_row "paste, plain QLineEdit" anchor "(anchor)"
 row "open 100,000 lines" "$(fmt "$(get open_100000_ms_median)") ms ($(fmt "$(get open_100000_ms_spread_pct)" 0)%)" \
     "$(fmt "$(get open_10000_ms_median)") ms (10,000 lines)" "$(fmt "$(get open_ratio)")" "<= 500 ms, 1.5" \
