@@ -3,7 +3,7 @@
 // the same folder with a bare QSaveFile: a save that, like the command's, goes
 // through a temporary file, syncs it and renames it over the old one.
 #include "Alternate.h"
-#include "AppFonts.h"
+#include "BenchWindow.h"
 #include "ListMemo.h"
 #include "MainWindow.h"
 #include "PlaylistWriter.h"
@@ -37,18 +37,12 @@ QString bigList()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchWindow::preferOffscreen();
     QApplication app(argc, argv);
-    AppFonts::registerWindowFont();
-    QApplication::setFont(AppFonts::windowFont());
+    BenchWindow::useWindowFont();
     QTemporaryDir folder;
 
-    auto *form = new TForm1;
-    form->show();
-    QApplication::setActiveWindow(form);
-    if (!QTest::qWaitForWindowActive(form))
-        std::fprintf(stderr, "bench: the window did not become active\n");
+    TForm1 *form = BenchWindow::showActive();
     auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
     auto *memListe = form->findChild<TListMemo *>(QStringLiteral("memListe"));
 
@@ -84,10 +78,6 @@ int main(int argc, char *argv[])
     Stats::printSeries("save_program_ms", times.programMs);
     Stats::printSeries("save_anchor_ms", times.anchorMs);
     Stats::print("save_ratio", Stats::median(times.programMs) / Stats::median(times.anchorMs));
-    form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
-        return FileCommands::Answer::Non;
-    };
-    form->close();
-    QApplication::processEvents();
+    BenchWindow::close(form);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
 #include "MainWindow.h"
+#include "NextModal.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
@@ -32,7 +33,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -47,10 +47,14 @@ bool darkScheme()
     return qEnvironmentVariable("CONTRAST_SCHEME") == u"dark";
 }
 
-// What reached the screen inside the window, in device pixels.
+// What reached the screen inside the window, in device pixels. The window is
+// painted anew and handed to the X server before it is read back: both go over
+// the same connection, in order, so the picture holds what was painted.
 QImage picture(QWidget *window)
 {
-    QTest::qWait(300);
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("%s: never exposed", qPrintable(window->objectName()));
+    window->repaint();
     const QImage image = window->windowHandle()
                              ->screen()
                              ->grabWindow(window->winId())
@@ -163,16 +167,14 @@ QList<TextBlock> textBlocks(QWidget *window)
 // it is open; the box is closed afterwards.
 void whileModal(const std::function<void()> &command, const std::function<void(QWidget *)> &check)
 {
-    bool seen = false;
-    QTimer::singleShot(200, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QTRY_VERIFY_WITH_TIMEOUT((modal = QApplication::activeModalWidget()), 10000);
-        seen = true;
-        check(modal);
-        modal->close();
-    });
+    const auto answer = NextModal::answer(
+        [&check](QWidget *modal) {
+            check(modal);
+            modal->close();
+        },
+        NextModal::Wait::Keyboard);
     command();
-    QVERIFY(seen);
+    QVERIFY(answer.answered());
 }
 
 } // namespace
