@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "NextModal.h"
 #include "QtTranslation.h"
+#include "SchemeContrast.h"
 #include "TitleEdit.h"
 
 #include <QApplication>
@@ -128,6 +129,7 @@ int main(int argc, char *argv[])
     installQtTranslation(app);
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());
+    SchemeContrast::followScheme();
     g_outDir = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"))
                    .absolutePath();
     const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
