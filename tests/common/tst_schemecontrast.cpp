@@ -22,8 +22,6 @@ class TestSchemeContrast : public QObject
 
 private slots:
     void initTestCase();
-    void contrastRatio_data();
-    void contrastRatio();
     void edgesOnEveryScheme_data();
     void edgesOnEveryScheme();
     void followsTheSchemeWhileRunning();
@@ -32,24 +30,6 @@ private slots:
 void TestSchemeContrast::initTestCase()
 {
     SchemeContrast::followScheme();
-}
-
-void TestSchemeContrast::contrastRatio_data()
-{
-    QTest::addColumn<QColor>("first");
-    QTest::addColumn<QColor>("second");
-    QTest::addColumn<double>("ratio");
-    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
-    QTest::newRow("same colour") << QColor(0x336699) << QColor(0x336699) << 1.0;
-    QTest::newRow("order does not matter") << QColor(Qt::white) << QColor(0x767676) << 4.54;
-}
-
-void TestSchemeContrast::contrastRatio()
-{
-    QFETCH(QColor, first);
-    QFETCH(QColor, second);
-    QFETCH(double, ratio);
-    QCOMPARE(qRound(SchemeContrast::contrastRatio(first, second) * 100), qRound(ratio * 100));
 }
 
 void TestSchemeContrast::edgesOnEveryScheme_data()

@@ -83,6 +83,17 @@ QImage picture(QWidget *window)
     return image;
 }
 
+// The colour that most of the counted pixels have.
+QRgb mostCommon(const QHash<QRgb, int> &counts)
+{
+    QRgb colour = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), colour = it.key();
+    return colour;
+}
+
 // A block of text: its background is the colour most of its pixels have, and
 // its text colour the pixel that stands out most from it (glyph edges are
 // blended, stems are not). Returns 0 for a block with nothing drawn on it.
@@ -93,11 +104,7 @@ double blockContrast(const QImage &image, const QRect &block)
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             ++counts[image.pixel(x, y)];
-    QRgb background = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            most = it.value(), background = it.key();
+    const QRgb background = mostCommon(counts);
     double strongest = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (it.key() != background)
@@ -189,12 +196,7 @@ QColor faceAround(const QImage &image, const QRect &rect)
         for (int x = outer.left(); x <= outer.right(); ++x)
             if (!rect.contains(x, y))
                 ++counts[image.pixel(x, y)];
-    QRgb face = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            most = it.value(), face = it.key();
-    return QColor(face);
+    return QColor(mostCommon(counts));
 }
 
 // How far a control's edge stands out from the face around it: the strongest
