@@ -30,13 +30,14 @@ constexpr const char *kCodePage = "windows-1252";
 // The index of the first character the code page cannot hold, or -1.
 qsizetype firstForeign(const QString &text)
 {
+    // encode() converts only when its result is taken.
     QStringEncoder whole(kCodePage, QStringConverter::Flag::Stateless);
-    (void)whole.encode(text);
+    [[maybe_unused]] const QByteArray bytes = whole.encode(text);
     if (!whole.hasError())
         return -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
         QStringEncoder one(kCodePage, QStringConverter::Flag::Stateless);
-        (void)one.encode(QStringView(text).mid(i, 1));
+        [[maybe_unused]] const QByteArray byte = one.encode(QStringView(text).mid(i, 1));
         if (one.hasError())
             return i;
     }
