@@ -53,7 +53,7 @@ private slots:
     void Configurationimprimante1Click();
     bool FormCloseQuery();
     void memListeChange();
-    void aledNumeroKeyPress(char &key);
+    static char aledNumeroKeyPress(char key);
     void Aproposde1Click();
     void aledNumeroExit();
     void RadioGroup1Click();

@@ -1,6 +1,7 @@
 #include "TitleEdit.h"
 
 #include "Beep.h"
+#include "HiddenSelection.h"
 #include "TitleGuard.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ TTitleEdit::TTitleEdit(QWidget *parent) : QLineEdit(parent)
 {
     // A title has no length limit; QLineEdit would cut a paste at 32767.
     setMaxLength(std::numeric_limits<int>::max());
+    new HiddenSelection(this);
     // The text as it stood before the user's last edit; Qt reports an edit
     // (textEdited) before the change (textChanged), so programmatic changes
     // are followed through textChanged and the user's through the guard.
