@@ -54,6 +54,7 @@ TForm1::TForm1(QWidget *parent)
     setUpCommands();
     setUpRecovery();
     bindHandlers();
+    setUpPlaylistDrop();
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         QtSessionEnd session(manager);
         commitData(session);

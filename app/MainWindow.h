@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileCommands.h"
+#include "PlaylistReader.h"
 #include "RecoveryState.h"
 #include "TrackEntry.h"
 
@@ -54,6 +55,12 @@ public:
     // recovery copy, without a question, and the next start offers it back.
     void endWithoutQuestion();
 
+    // Takes a saved playlist back in place of the list, ready for the next
+    // title; a modified list is first offered for saving, as when closing.
+    // False when the user kept the list. Throws EFOpenError when the file
+    // cannot be read or holds what the list cannot; nothing changes then.
+    bool openPlaylist(const QString &path);
+
 private slots:
     // Handlers, one per command or event; each ignores its sender.
     void edTitreExit();
@@ -93,6 +100,7 @@ private:
     void workChanged(bool byHand);
     // The work is safe or given up: the recovery copy goes.
     void workSettled();
+    void setUpPlaylistDrop();
 
     std::unique_ptr<Ui::TForm1> ui;
     QLabel *m_statusCount = nullptr;
@@ -101,6 +109,8 @@ private:
     FileCommands::Host m_fileHost;
     FileCommands m_files;
     std::unique_ptr<SaveDialog> m_saveDialog;
+    // A playlist saved back under the name it was opened from keeps its encoding.
+    KeptEncoding m_keptEncoding;
     std::unique_ptr<PlaylistPrinter> m_printer;
     TAboutBox *m_aboutBox = nullptr;
     std::unique_ptr<RecoveryStore> m_recoveryStore;

@@ -131,7 +131,7 @@ std::optional<RecoveryState> RecoveryFile::decode(const QByteArray &bytes)
     const auto scrollBar = in.number("scrollbar", 0, 1);
     const auto status = in.text("status");
     const auto playlist = in.text("playlist");
-    const auto fileType = in.number("filetype", 1, 2);
+    const auto fileType = in.number("filetype", 1, 3);
     // A field that failed leaves the reader where it was, so every later one
     // fails too; the last and the end mark are enough to tell.
     if (!list || !number || !title || !extension || !locked || !modified || !scrollBar || !status ||

@@ -15,7 +15,7 @@ struct RecoveryState
     bool verticalScrollBar = false;
     QString status;
     QString playlistFileName;
-    int saveFilterIndex = 1;
+    int saveFilterIndex = 1; // the save dialog's type, 1 to 3
 
     // Work the user would lose: a list not saved, or a title not yet entered.
     bool unsaved() const { return modified || !titleText.isEmpty(); }

@@ -122,10 +122,10 @@ void TestRecoveryStore::roundTrip_data()
     RecoveryState saved = entered();
     saved.extensionIndex = 2;
     saved.playlistFileName = QStringLiteral("/home/u/Musique/Été 2004\n(copie).txt");
-    saved.saveFilterIndex = 2;
+    saved.saveFilterIndex = 3;
     saved.modified = false;
     saved.titleText = QStringLiteral("x");
-    QTest::newRow("after a save as text") << saved;
+    QTest::newRow("after a save, UTF-8 type") << saved;
 
     RecoveryState foreign = entered();
     foreign.listText = QStringLiteral("01. Ωμέγα 日本 😀.wma\r\n");
