@@ -32,6 +32,8 @@ RecoveryState TForm1::recoveryState() const
     state.status = m_entry.status();
     state.playlistFileName = m_files.playlistFileName();
     state.saveFilterIndex = m_saveDialog->filterIndex();
+    state.keptEncodingPath = m_keptEncoding.path();
+    state.keptEncodingUtf8 = m_keptEncoding.encoding() == PlaylistEncoding::Utf8;
     return state;
 }
 
@@ -49,6 +51,11 @@ void TForm1::restore(const RecoveryState &state)
     m_entry.setModified(true);
     m_files.restorePlaylistFileName(state.playlistFileName);
     m_saveDialog->setFilterIndex(state.saveFilterIndex);
+    m_keptEncoding = KeptEncoding();
+    if (!state.keptEncodingPath.isEmpty())
+        m_keptEncoding.remember(state.keptEncodingPath, state.keptEncodingUtf8
+                                                            ? PlaylistEncoding::Utf8
+                                                            : PlaylistEncoding::Windows1252);
     showEntryState();
     moveFocus(state.listReadOnly ? TrackEntry::Focus::Title : TrackEntry::Focus::List);
 }

@@ -55,6 +55,9 @@ class KeptEncoding
 public:
     void remember(const QString &path, PlaylistEncoding encoding);
     PlaylistEncoding forSave(const QString &path) const;
+    // What was remembered, for the recovery copy; an empty path for nothing.
+    const QString &path() const { return m_path; }
+    PlaylistEncoding encoding() const { return m_encoding; }
 
 private:
     QString m_path;

@@ -5,7 +5,10 @@
 
 namespace {
 
-constexpr char kHeader[] = "Sillonet recovery copy 1\n";
+constexpr char kHeader[] = "Sillonet recovery copy 2\n";
+// What the program wrote before it kept an opened file's encoding: still read
+// after an upgrade, since it may hold the only copy of the user's work.
+constexpr char kHeaderVersion1[] = "Sillonet recovery copy 1\n";
 constexpr char kEnd[] = "end\n";
 
 // One field: its key and byte length on a line, the bytes, a line end. Each
@@ -105,6 +108,8 @@ bool RecoveryFile::write(QIODevice &out, const RecoveryState &state)
            putText(out, "status", state.status) &&
            putText(out, "playlist", state.playlistFileName) &&
            putText(out, "filetype", QString::number(state.saveFilterIndex)) &&
+           putText(out, "encodedfile", state.keptEncodingPath) &&
+           putText(out, "utf8", flag(state.keptEncodingUtf8)) &&
            out.write(kEnd) == qsizetype(sizeof kEnd - 1);
 }
 
@@ -120,7 +125,8 @@ QByteArray RecoveryFile::encode(const RecoveryState &state)
 std::optional<RecoveryState> RecoveryFile::decode(const QByteArray &bytes)
 {
     Reader in(bytes);
-    if (!in.expect(kHeader))
+    const bool version1 = in.expect(kHeaderVersion1);
+    if (!version1 && !in.expect(kHeader))
         return std::nullopt;
     const auto list = in.text("list");
     const auto number = in.text("number");
@@ -132,10 +138,13 @@ std::optional<RecoveryState> RecoveryFile::decode(const QByteArray &bytes)
     const auto status = in.text("status");
     const auto playlist = in.text("playlist");
     const auto fileType = in.number("filetype", 1, 3);
+    // A version 1 copy knew of no kept encoding: the name's rule, as then.
+    const auto keptPath = version1 ? std::optional(QString()) : in.text("encodedfile");
+    const auto keptUtf8 = version1 ? std::optional(0) : in.number("utf8", 0, 1);
     // A field that failed leaves the reader where it was, so every later one
     // fails too; the last and the end mark are enough to tell.
     if (!list || !number || !title || !extension || !locked || !modified || !scrollBar || !status ||
-        !playlist || !fileType || !in.expect(kEnd) || !in.atEnd())
+        !playlist || !fileType || !keptPath || !keptUtf8 || !in.expect(kEnd) || !in.atEnd())
         return std::nullopt;
 
     RecoveryState state;
@@ -149,5 +158,7 @@ std::optional<RecoveryState> RecoveryFile::decode(const QByteArray &bytes)
     state.status = *status;
     state.playlistFileName = *playlist;
     state.saveFilterIndex = *fileType;
+    state.keptEncodingPath = *keptPath;
+    state.keptEncodingUtf8 = *keptUtf8 == 1;
     return state;
 }

@@ -16,6 +16,9 @@ struct RecoveryState
     QString status;
     QString playlistFileName;
     int saveFilterIndex = 1; // the save dialog's type, 1 to 3
+    // A file opened keeps its encoding when saved back under its own name.
+    QString keptEncodingPath;
+    bool keptEncodingUtf8 = false;
 
     // Work the user would lose: a list not saved, or a title not yet entered.
     bool unsaved() const { return modified || !titleText.isEmpty(); }

@@ -10,6 +10,7 @@
 #include "SessionEnd.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -70,6 +71,8 @@ private slots:
     void copyFollowsTheWork();
     void silentLogoutKeepsTheCopy();
     void noCopyNoQuestion();
+    void openedFileKeepsItsEncoding_data();
+    void openedFileKeepsItsEncoding();
 
 private:
     TForm1 *newForm();
@@ -88,6 +91,8 @@ private:
     QStringList m_questions;
     FileCommands::Answer m_answer = FileCommands::Answer::Non;
     QString m_proposed;
+    // The window's own file writer, before the tests put theirs in its place.
+    std::function<void(const QString &, const QString &)> m_realWrite;
 };
 
 void TestRecoveryWindow::initTestCase()
@@ -130,6 +135,7 @@ TForm1 *TestRecoveryWindow::newForm()
         m_proposed = proposed;
         return std::optional<QString>(QStringLiteral("/dev/null"));
     };
+    m_realWrite = m_form->fileHost().writeFile;
     m_form->fileHost().writeFile = [](const QString &, const QString &) {};
     m_form->show();
     QApplication::setActiveWindow(m_form);
@@ -385,6 +391,47 @@ void TestRecoveryWindow::noCopyNoQuestion()
     QCOMPARE(m_questions, QStringList());
     QCOMPARE(QDir(m_state.filePath(QStringLiteral("sillonet"))).entryList(QDir::Files),
              QStringList());
+}
+
+void TestRecoveryWindow::openedFileKeepsItsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    // A UTF-8 ".m3u", converted by hand, stays UTF-8 after a kill and a restore.
+    QTest::newRow("UTF-8") << QByteArray("01. Caf\xC3\xA9.mp3\r\n")
+                           << QByteArray("01. Caf\xC3\xA9.mp3\r\n02. \xC3\x89t\xC3\xA9.mp3\r\n");
+    QTest::newRow("Windows-1252") << QByteArray("01. Caf\xE9.mp3\r\n")
+                                  << QByteArray("01. Caf\xE9.mp3\r\n02. \xC9t\xE9.mp3\r\n");
+}
+
+void TestRecoveryWindow::openedFileKeepsItsEncoding()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir music;
+    const QString path = music.filePath(QStringLiteral("album.m3u"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(before), before.size());
+    }
+    QVERIFY(m_form->openPlaylist(path));
+    enter(QStringLiteral("Été"));
+    endBySignal();
+
+    newForm();
+    m_answer = FileCommands::Answer::Oui;
+    m_form->offerRecovery();
+    m_form->fileHost().writeFile = m_realWrite;
+    m_form->fileHost().chooseFile = [this](const QString &proposed) {
+        m_proposed = proposed;
+        return std::optional<QString>(proposed);
+    };
+    m_parts->Enregistrerplaylistsous1->trigger();
+    QCOMPARE(m_proposed, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), after);
 }
 
 QTEST_MAIN(TestRecoveryWindow)

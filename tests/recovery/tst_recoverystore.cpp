@@ -88,6 +88,7 @@ private slots:
     void loneSurrogateStillReadable();
     void foreignBytesRefused_data();
     void foreignBytesRefused();
+    void version1CopyStillRead();
     void copyIsPrivate();
     void runningProgramsKeepTheirCopies();
     void newestOfferedOthersKept();
@@ -126,6 +127,18 @@ void TestRecoveryStore::roundTrip_data()
     saved.modified = false;
     saved.titleText = QStringLiteral("x");
     QTest::newRow("after a save, UTF-8 type") << saved;
+
+    RecoveryState opened = entered();
+    opened.playlistFileName = QStringLiteral("/home/u/Musique/album.m3u");
+    opened.keptEncodingPath = opened.playlistFileName;
+    opened.keptEncodingUtf8 = true;
+    QTest::newRow("opened UTF-8 file, encoding kept") << opened;
+
+    // Saved under another name since: the kept encoding still names the first.
+    RecoveryState elsewhere = opened;
+    elsewhere.playlistFileName = QStringLiteral("/home/u/autre.m3u");
+    elsewhere.keptEncodingUtf8 = false;
+    QTest::newRow("opened Windows-1252 file, saved elsewhere") << elsewhere;
 
     RecoveryState foreign = entered();
     foreign.listText = QStringLiteral("01. Ωμέγα 日本 😀.wma\r\n");
@@ -204,7 +217,9 @@ void TestRecoveryStore::foreignBytesRefused_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("a playlist") << QByteArray("01. Ouverture.mp3\r\n02. Caf\xE9.mp3\r\n");
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-    QTest::newRow("a later version") << with("copy 1\n", "copy 2\n");
+    QTest::newRow("a later version") << with("copy 2\n", "copy 3\n");
+    QTest::newRow("version 1 with version 2 fields") << with("copy 2\n", "copy 1\n");
+    QTest::newRow("encoding neither UTF-8 nor not") << with("utf8 1\n0", "utf8 1\n2");
     QTest::newRow("bytes after the end") << good + "more";
     QTest::newRow("length beyond the file") << with(listField, "list 99999999\n");
     QTest::newRow("length not a number") << with(listField, "list 5x\n");
@@ -221,6 +236,23 @@ void TestRecoveryStore::foreignBytesRefused_data()
     QTest::newRow("no such file type") << with("filetype 1\n1", "filetype 1\n0");
     QTest::newRow("fields swapped")
         << with("number 2\n04\ntitle 0\n\n", "title 0\n\nnumber 2\n04\n");
+}
+
+void TestRecoveryStore::version1CopyStillRead()
+{
+    // A copy left by the program before an upgrade may be the only copy of
+    // the work: it is read, with no encoding kept, as that program saved.
+    RecoveryState state = entered();
+    state.playlistFileName = QStringLiteral("/tmp/a.m3u");
+    QByteArray bytes = RecoveryFile::encode(state);
+    QVERIFY(bytes.startsWith("Sillonet recovery copy 2\n"));
+    bytes.replace("Sillonet recovery copy 2\n", "Sillonet recovery copy 1\n");
+    const QByteArray later = "encodedfile 0\n\nutf8 1\n0\n";
+    QVERIFY(bytes.contains(later));
+    bytes.replace(later, QByteArray());
+    QCOMPARE(RecoveryFile::decode(bytes), std::optional(state));
+    for (qsizetype size = 0; size < bytes.size(); ++size)
+        QVERIFY2(!RecoveryFile::decode(bytes.first(size)), qPrintable(QString::number(size)));
 }
 
 void TestRecoveryStore::foreignBytesRefused()
