@@ -23,19 +23,22 @@ esac
 
 # name: binary in the build tree, folder of its corpus, seeds and dictionary,
 # regression folder, longest input.
-targets=(chm html cp1252 title print playlist)
+targets=(chm html cp1252 title print playlist recovery)
 declare -A binary=(
   [chm]=fuzz/fuzz_chm [html]=fuzz/fuzz_html
   [cp1252]=fuzz/fuzz_cp1252 [title]=fuzz/fuzz_title [print]=fuzz/fuzz_print
-  [playlist]=fuzz/fuzz_playlist)
+  [playlist]=fuzz/fuzz_playlist [recovery]=fuzz/fuzz_recovery)
 declare -A home=(
   [chm]=fuzz/chm [html]=fuzz/html
-  [cp1252]=fuzz/cp1252 [title]=fuzz/title [print]=fuzz/print [playlist]=fuzz/playlist)
+  [cp1252]=fuzz/cp1252 [title]=fuzz/title [print]=fuzz/print [playlist]=fuzz/playlist
+  [recovery]=fuzz/recovery)
 declare -A regressions=(
   [chm]=tests/help/regressions [html]=fuzz/html/regressions
   [cp1252]=fuzz/cp1252/regressions [title]=fuzz/title/regressions
-  [print]=fuzz/print/regressions [playlist]=fuzz/playlist/regressions)
-declare -A max_len=([chm]=65536 [html]=16384 [cp1252]=4096 [title]=4096 [print]=4096 [playlist]=4096)
+  [print]=fuzz/print/regressions [playlist]=fuzz/playlist/regressions
+  [recovery]=fuzz/recovery/regressions)
+declare -A max_len=([chm]=65536 [html]=16384 [cp1252]=4096 [title]=4096 [print]=4096 [playlist]=4096
+  [recovery]=4096)
 
 configure() { # build-dir extra-cmake-flags...
   local dir=$1
@@ -55,7 +58,9 @@ build_all() {
 # Where a target's inputs come from: its kept corpus, then its seeds.
 inputs() {
   local t=$1 dir="$root/${home[$t]}"
-  echo "$dir/corpus"
+  # A new target has no kept corpus until its first merge; libFuzzer stops on
+  # a folder that is not there.
+  [[ -d $dir/corpus ]] && echo "$dir/corpus"
   if [[ $t == chm ]]; then echo "$build/fuzz-seeds/chm"; else echo "$dir/seeds"; fi
 }
 
