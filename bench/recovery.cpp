@@ -1,6 +1,8 @@
 // One write of the recovery copy from the real window, as after an entry step
 // or on SIGTERM: the window's state read, encoded and written whole, at 100 and
-// 100,000 lines, beside a bare QSaveFile write of the same bytes.
+// 100,000 lines, beside a bare QSaveFile write of the same bytes. The own time
+// is processor time, run by run: on a shared machine the wall clock mostly
+// measures the neighbours and the disk.
 #include "Alternate.h"
 #include "BenchWindow.h"
 #include "ListMemo.h"
@@ -17,10 +19,18 @@
 #include <QTest>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 constexpr int kRounds = 15;
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 QString list(int lines)
 {
@@ -51,20 +61,35 @@ void run(int lines, const QString &state)
     if (copies.size() != 1 || bytes.isEmpty())
         std::fprintf(stderr, "recovery: no copy written\n");
     const QString anchorPath = state + QStringLiteral("/ancre");
+    // Processor time of every run, the untimed first ones included.
+    std::vector<double> programCpu;
+    std::vector<double> anchorCpu;
     const AlternateTimes times = alternate(
-        kRounds, [form] { form->endWithoutQuestion(); },
+        kRounds,
         [&] {
+            const double start = cpuMs();
+            form->endWithoutQuestion();
+            programCpu.push_back(cpuMs() - start);
+        },
+        [&] {
+            const double start = cpuMs();
             QSaveFile file(anchorPath);
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
                 !file.commit())
                 std::fprintf(stderr, "recovery: anchor write failed\n");
+            anchorCpu.push_back(cpuMs() - start);
         });
-    std::printf("recovery: %d lines, %lld bytes: %.3f ms (QSaveFile %.3f ms)\n", lines,
-                static_cast<long long>(bytes.size()), Stats::median(times.programMs),
-                Stats::median(times.anchorMs));
+    std::vector<double> ownCpu;
+    for (std::size_t i = 1; i < programCpu.size() && i < anchorCpu.size(); ++i)
+        ownCpu.push_back(programCpu[i] - anchorCpu[i]);
+    std::printf("recovery: %d lines, %lld bytes: %.3f ms (QSaveFile %.3f ms), own processor "
+                "time %.3f ms\n",
+                lines, static_cast<long long>(bytes.size()), Stats::median(times.programMs),
+                Stats::median(times.anchorMs), Stats::median(ownCpu));
     const std::string key = "recovery_" + std::to_string(lines);
     Stats::printSeries(key + "_program_ms", times.programMs);
     Stats::printSeries(key + "_anchor_ms", times.anchorMs);
+    Stats::printSeries(key + "_own_cpu_ms", ownCpu);
 
     form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
         return FileCommands::Answer::Non;
