@@ -4,6 +4,7 @@
 #include "HtmlHelp.h"
 #include "MainWindow.h"
 #include "QtTranslation.h"
+#include "SchemeContrast.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null/"));
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());
+    SchemeContrast::followScheme();
     // The icon as drawn for each size the window system asks for: from the
     // scalable drawing, Qt would render it at several sizes at every start.
     // The desktop's menus take the scalable one through the desktop file.

@@ -6,7 +6,7 @@
 // write, round by round, so that other work on the machine does not count; a
 // list of 10,000 lines tells whether it grows in proportion.
 #include "Alternate.h"
-#include "AppFonts.h"
+#include "BenchWindow.h"
 #include "ListMemo.h"
 #include "MainWindow.h"
 #include "PlaylistWriter.h"
@@ -56,11 +56,7 @@ struct SaveTimes
 // window as a user would bring it.
 SaveTimes measure(int lines, const QTemporaryDir &folder)
 {
-    auto *form = new TForm1;
-    form->show();
-    QApplication::setActiveWindow(form);
-    if (!QTest::qWaitForWindowActive(form))
-        std::fprintf(stderr, "bench: the window did not become active\n");
+    TForm1 *form = BenchWindow::showActive();
     auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
     auto *memListe = form->findChild<TListMemo *>(QStringLiteral("memListe"));
 
@@ -106,11 +102,7 @@ SaveTimes measure(int lines, const QTemporaryDir &folder)
     for (std::size_t i = 1; i < programCpu.size() && i < anchorCpu.size(); ++i)
         result.ownMs.push_back(programCpu[i] - anchorCpu[i]);
 
-    form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
-        return FileCommands::Answer::Non;
-    };
-    form->close();
-    delete form;
+    BenchWindow::close(form);
     QApplication::processEvents();
     return result;
 }
@@ -119,11 +111,9 @@ SaveTimes measure(int lines, const QTemporaryDir &folder)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchWindow::preferOffscreen();
     QApplication app(argc, argv);
-    AppFonts::registerWindowFont();
-    QApplication::setFont(AppFonts::windowFont());
+    BenchWindow::useWindowFont();
     QTemporaryDir folder;
 
     const SaveTimes small = measure(kSmallLines, folder);

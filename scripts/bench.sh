@@ -88,9 +88,9 @@ row "print, per page" "$(fmt "$(get print_10000_ms_per_page_median)") ms (10,000
 row "help, default topic" "$(fmt "$(get help_program_ms_median)") ms ($(fmt "$(get help_program_ms_spread_pct)" 0)%)" \
     "$(fmt "$(get help_anchor_ms_median)") ms (chmlib)" "$(fmt "$(get help_ratio)" 1)" "<= 100 ms" \
     "$(verdict "$(get help_program_ms_median)" "<=" 100)"
-row "entry step, 100,000" "$(fmt "$(get median_ms_100000)" 3) ms, max $(fmt "$(get max_ms_100000)" 1)" \
-    "(100 lines)" "$(fmt "$(get ratio)")" "1 ms, 16, 2" \
-    "$( [[ $(verdict "$(get median_ms_100000)" "<=" 1) == ok && $(verdict "$(get max_ms_100000)" "<=" 16) == ok && $(verdict "$(get ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
+row "entry step, 100,000" "$(fmt "$(get entry_100000_median_ms)" 3) ms, max $(fmt "$(get entry_100000_max_ms)" 1)" \
+    "(100 lines)" "$(fmt "$(get entry_ratio)")" "1 ms, 16, 2" \
+    "$( [[ $(verdict "$(get entry_100000_median_ms)" "<=" 1) == ok && $(verdict "$(get entry_100000_max_ms)" "<=" 16) == ok && $(verdict "$(get entry_ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
 row "key in list, 100,000" "$(fmt "$(get keystroke_100000_median_ms)" 3) ms, max $(fmt "$(get keystroke_100000_max_ms)" 1)" \
     "$(fmt "$(get keystroke_100_median_ms)" 3) ms (100 lines)" "$(fmt "$(get keystroke_ratio)")" "1 ms, 2" \
     "$( [[ $(verdict "$(get keystroke_100000_median_ms)" "<=" 1) == ok && $(verdict "$(get keystroke_ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
