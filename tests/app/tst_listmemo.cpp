@@ -298,20 +298,15 @@ void TstListMemo::countEqualsLayout()
     memo.appendListText(text);
     const int counted = memo.displayLineCount();
     QVERIFY(counted > 220); // the longest lines wrap
-    QCOMPARE(counted, laidOutCount(memo));
 
-    // Each display line is a piece of its line, in order.
-    QString joined;
-    int line = 0;
-    for (QTextBlock block = memo.document()->firstBlock(); block.isValid(); block = block.next()) {
-        if (block.length() <= 1)
-            break;
-        QString pieces;
-        for (int i = 0; i < qMax(1, block.layout()->lineCount()); ++i)
-            pieces += memo.displayLine(line++);
-        QCOMPARE(pieces, block.text());
-    }
-    QCOMPARE(line, counted);
+    // The display lines hold the text once, in order, also where a line was
+    // counted without a layout.
+    QString shown;
+    for (int line = 0; line < counted; ++line)
+        shown += memo.displayLine(line);
+    QCOMPARE(shown, QString(text).remove(QStringLiteral("\r\n")));
+
+    QCOMPARE(counted, laidOutCount(memo));
 }
 
 QTEST_MAIN(TstListMemo)
