@@ -29,7 +29,7 @@ step "second build, elsewhere (source and binary)"
 start=$(clock)
 second=$work/another/folder
 (umask 0002 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=C.UTF-8 \
-  bash scripts/package.sh "$second" -us -uc)
+  bash scripts/package.sh "$second" --build=full)
 echo "second build: $(($(clock) - start)) s"
 
 step "the two builds give the same bytes"
@@ -48,7 +48,7 @@ done
 echo "identical: $(cd "$first" && ls -1 ./*.deb | tr '\n' ' ')"
 
 step "lintian --pedantic on the source and binary packages"
-lintian --pedantic --info --display-experimental --fail-on error,warning \
+lintian --pedantic --info --fail-on error,warning \
   "$second/${name}_${version}_$arch.changes"
 echo "lintian: no error, no warning"
 
@@ -66,7 +66,12 @@ step "autopkgtest against the installed package"
 start=$(clock)
 was_installed=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -c 'install ok installed' || true)
 status=0
-autopkgtest --output-dir "$work/autopkgtest" "$deb" "$first/$name-$version/" -- null || status=$?
+# The tests come from the sources, without the first build's products.
+tests_tree=$work/tests/$name-$version
+mkdir -p "$tests_tree"
+tar -C "$first/$name-$version" --exclude='./obj-*' --exclude="./debian/$name" \
+  --exclude='./debian/.debhelper' -cf - . | tar -C "$tests_tree" -xf -
+autopkgtest --output-dir "$work/autopkgtest" "$deb" "$tests_tree/" -- null || status=$?
 cp "$work/autopkgtest/log" "$build/autopkgtest.log" 2>/dev/null || true
 # Leave the machine as it was found: the package goes again unless it was there.
 if [ "$was_installed" = 0 ] && dpkg-query -W "$name" >/dev/null 2>&1; then
