@@ -11,7 +11,6 @@
 #   scripts/package_check.sh BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
-here=$(pwd)
 build=$(cd "$1" && pwd)
 first=$build/package
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
@@ -19,18 +18,26 @@ name=$(dpkg-parsechangelog -S Source)
 version=$(dpkg-parsechangelog -S Version)
 deb=$first/${name}_${version}_$arch.deb
 [ -f "$deb" ] || { echo "package-check: no $deb: run make package first"; exit 1; }
-step() { echo; echo "=== package-check: $*"; }
 clock() { date +%s; }
+began=$(clock)
+mark=$began
+# Each step's heading tells how long the step before it took.
+step() {
+  local now
+  now=$(clock)
+  [ "$now" = "$began" ] || echo "(that took $((now - mark)) s)"
+  mark=$now
+  echo
+  echo "=== package-check: $*"
+}
 
 work=$(mktemp -d /tmp/sillonet-rebuild.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 step "second build, elsewhere (source and binary)"
-start=$(clock)
 second=$work/another/folder
 (umask 0002 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=C.UTF-8 \
   bash scripts/package.sh "$second" --build=full)
-echo "second build: $(($(clock) - start)) s"
 
 step "the two builds give the same bytes"
 differ=0
@@ -63,7 +70,6 @@ sh tests/package/package_libraries.sh "$scratch/root"
 sh tests/package/package_lintian.sh "$deb"
 
 step "autopkgtest against the installed package"
-start=$(clock)
 was_installed=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -c 'install ok installed' || true)
 status=0
 # The tests come from the sources, without the first build's products.
@@ -77,7 +83,7 @@ cp "$work/autopkgtest/log" "$build/autopkgtest.log" 2>/dev/null || true
 if [ "$was_installed" = 0 ] && dpkg-query -W "$name" >/dev/null 2>&1; then
   env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y -q "$name" >/dev/null
 fi
-echo "autopkgtest: $(($(clock) - start)) s, exit status $status"
+echo "autopkgtest: exit status $status"
 [ $status -eq 0 ] || { echo "FAIL: the autopkgtest failed (log: $build/autopkgtest.log)"; exit 1; }
-cd "$here"
+step "done: $(($(clock) - began)) s in all"
 echo "package-check: all good"
