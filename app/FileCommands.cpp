@@ -8,20 +8,19 @@ bool FileCommands::newPlaylist()
 {
     if (m_host.confirm(kNewQuestion, Button::Ok | Button::Annuler) != Answer::Ok)
         return false;
-    m_entry.clearPlaylist(m_host.listText().isEmpty());
+    m_entry.clearPlaylist(m_host.isListEmpty());
     return true;
 }
 
 FileCommands::SaveOutcome FileCommands::save()
 {
-    const std::optional<QString> chosen = m_host.chooseFile(m_PlaylistFileName);
-    // A cancelled dialog saved nothing, so the list keeps its modified mark
-    // and closing still asks about it.
+    const std::optional<QString> chosen = m_host.chooseFile(m_playlistFileName);
+    // On purpose, a cancelled dialog keeps the mark: nothing was saved, so closing still asks.
     if (!chosen)
         return SaveOutcome::Cancelled;
     // The name is kept before the write, so a failed save proposes it again.
-    m_PlaylistFileName = *chosen;
-    m_host.writeFile(m_PlaylistFileName, m_host.listText());
+    m_playlistFileName = *chosen;
+    m_host.writeFile(m_playlistFileName, m_host.listText());
     m_entry.setModified(false);
     return SaveOutcome::Saved;
 }
@@ -32,8 +31,7 @@ bool FileCommands::closeQuery()
         return true;
     switch (m_host.confirm(kCloseQuestion, Button::Oui | Button::Non | Button::Annuler)) {
     case Answer::Oui:
-        // A cancelled dialog keeps the window open rather than dropping the
-        // list without a word; the user can close again and answer Non.
+        // On purpose, a cancelled dialog keeps the window open rather than drop the list unsaved.
         return save() == SaveOutcome::Saved;
     case Answer::Non:
         return true;

@@ -31,6 +31,8 @@ public:
         std::function<std::optional<QString>(const QString &proposedName)> chooseFile;
         // The list text, from the list that holds it.
         std::function<QString()> listText;
+        // Whether the list holds no text, without building that text.
+        std::function<bool()> isListEmpty;
         // Writes the list text; throws EFCreateError or EWriteError.
         std::function<void(const QString &path, const QString &listText)> writeFile;
     };
@@ -51,10 +53,10 @@ public:
     // (the window then stays open).
     bool closeQuery();
 
-    const QString &playlistFileName() const { return m_PlaylistFileName; }
+    const QString &playlistFileName() const { return m_playlistFileName; }
 
 private:
     TrackEntry &m_entry;
     const Host &m_host;
-    QString m_PlaylistFileName;
+    QString m_playlistFileName;
 };

@@ -7,6 +7,7 @@
 #include "ErrorBox.h"
 #include "PlaylistPrinter.h"
 #include "SaveDialog.h"
+#include "SessionEnd.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -50,6 +51,10 @@ TForm1::TForm1(QWidget *parent)
     setUpFileHost();
     setUpCommands();
     bindHandlers();
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        QtSessionEnd session(manager);
+        commitData(session);
+    });
 
     // The window opens with the focus on the extension choice.
     ui->RadioGroup1->setFocus(Qt::OtherFocusReason);
@@ -153,29 +158,30 @@ void TForm1::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+bool TForm1::mayClose()
 {
-    bool canClose = true;
-    if (!ErrorBox::guard([&] { FormCloseQuery(canClose); }))
-        canClose = false;
-    event->setAccepted(canClose);
+    bool canClose = false;
+    ErrorBox::guard([&] { canClose = FormCloseQuery(); });
+    return canClose;
 }
 
-void TForm1::commitData(QSessionManager &manager)
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    event->setAccepted(mayClose());
+}
+
+void TForm1::commitData(SessionEnd &session)
 {
     if (!m_entry.modified())
         return;
-    if (!manager.allowsInteraction())
+    if (!session.allowsInteraction())
         return;
-    bool canClose = true;
-    if (!ErrorBox::guard([&] { FormCloseQuery(canClose); }))
-        canClose = false;
     // A refusal travels with the end of the interaction; releasing first would
     // tell the session manager that all is well before the cancel reaches it.
-    if (canClose)
-        manager.release();
+    if (mayClose())
+        session.release();
     else
-        manager.cancel();
+        session.cancel();
 }
 
 void TForm1::showEntryState()
@@ -195,6 +201,7 @@ void TForm1::edTitreExit()
 
     const TrackEntry::StepResult step = m_entry.enterTitle();
     if (step.kind == TrackEntry::StepKind::Appended) {
+        // On purpose, the newest line is scrolled into view even without a scroll bar.
         ui->memListe->appendListText(step.appendedLine);
         m_entry.lineAppended(ui->memListe->displayLineCount());
         ui->memListe->setVerticalScrollBarShown(m_entry.verticalScrollBar());
@@ -215,7 +222,7 @@ void TForm1::moveFocus(TrackEntry::Focus focus)
 
 void TForm1::memListeChange()
 {
-    m_entry.listEditedByUser(ui->memListe->isListEmpty());
+    m_entry.listEditedByUser();
 }
 
 void TForm1::aledNumeroKeyPress(char &key)

@@ -11,7 +11,7 @@ namespace Ui {
 class TForm1;
 }
 class QLabel;
-class QSessionManager;
+class SessionEnd;
 class TAboutBox;
 class SaveDialog;
 class PlaylistPrinter;
@@ -36,9 +36,11 @@ public:
     // are tested as the user meets them, answered through their own windows.
     FileCommands::Host &fileHost() { return m_fileHost; }
 
-    // The desktop session is ending: the same question as closing the window.
-    void commitData(QSessionManager &manager);
+    // The desktop session is ending: the same question as closing the window,
+    // and a refusal cancels the logout where the session manager allows it.
+    void commitData(SessionEnd &session);
 
+private slots:
     // Handlers, one per command or event; each ignores its sender.
     void edTitreExit();
     void tlbtnEnregistrerClick();
@@ -49,7 +51,7 @@ public:
     void tlbtnAideClick();
     void tlbtnImprimerClick();
     void Configurationimprimante1Click();
-    void FormCloseQuery(bool &canClose);
+    bool FormCloseQuery();
     void memListeChange();
     void aledNumeroKeyPress(char &key);
     void Aproposde1Click();
@@ -61,6 +63,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The close question inside the error boundary: a failed save keeps the window.
+    bool mayClose();
     void bindHandlers();
     void setUpStatusBar();
     void setUpToolButtons();
@@ -75,8 +79,8 @@ private:
     TrackEntry m_entry;
     FileCommands::Host m_fileHost;
     FileCommands m_files;
-    std::unique_ptr<SaveDialog> SaveDialog1;
+    std::unique_ptr<SaveDialog> m_saveDialog;
     std::unique_ptr<PlaylistPrinter> m_printer;
-    TAboutBox *AboutBox1 = nullptr;
+    TAboutBox *m_aboutBox = nullptr;
     bool m_centred = false;
 };

@@ -39,11 +39,12 @@ void TForm1::setUpFileHost()
         return ConfirmDialog::ask(this, message, buttons);
     };
     m_fileHost.listText = [this] { return ui->memListe->listText(); };
+    m_fileHost.isListEmpty = [this] { return ui->memListe->isListEmpty(); };
     m_fileHost.chooseFile = [this](const QString &proposed) -> std::optional<QString> {
-        SaveDialog1->setFileName(proposed);
-        if (!SaveDialog1->execute(this))
+        m_saveDialog->setFileName(proposed);
+        if (!m_saveDialog->execute(this))
             return std::nullopt;
-        return SaveDialog1->fileName();
+        return m_saveDialog->fileName();
     };
     m_fileHost.writeFile = [](const QString &path, const QString &listText) {
         PlaylistWriter::write(path, listText);
@@ -52,13 +53,13 @@ void TForm1::setUpFileHost()
 
 void TForm1::setUpCommands()
 {
-    SaveDialog1 = std::make_unique<SaveDialog>();
+    m_saveDialog = std::make_unique<SaveDialog>();
     m_printer = std::make_unique<PlaylistPrinter>();
-    AboutBox1 = new TAboutBox(this);
-    AboutBox1->setObjectName(QStringLiteral("AboutBox1"));
-    AboutBox1->setProductName(QStringLiteral("Sillonet"));
-    AboutBox1->setVersion(QStringLiteral("Version 1.0"));
-    AboutBox1->setCopyright(AppInfo::copyrightLine());
+    m_aboutBox = new TAboutBox(this);
+    m_aboutBox->setObjectName(QStringLiteral("AboutBox1"));
+    m_aboutBox->setProductName(QStringLiteral("Sillonet"));
+    m_aboutBox->setVersion(QStringLiteral("Version 1.0"));
+    m_aboutBox->setCopyright(AppInfo::copyrightLine());
 }
 
 void TForm1::tlbtnNouveauClick()
@@ -90,9 +91,9 @@ void TForm1::tlbtnQuitterClick()
     close();
 }
 
-void TForm1::FormCloseQuery(bool &canClose)
+bool TForm1::FormCloseQuery()
 {
-    canClose = m_files.closeQuery();
+    return m_files.closeQuery();
 }
 
 void TForm1::tlbtnImprimerClick()
@@ -119,5 +120,5 @@ void TForm1::FormDestroy()
 
 void TForm1::Aproposde1Click()
 {
-    AboutBox1->Execute();
+    m_aboutBox->Execute();
 }

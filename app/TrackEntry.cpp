@@ -81,8 +81,7 @@ TrackEntry::StepResult TrackEntry::enterTitle()
         return {StepKind::Escaped, QString(), Focus::List};
     }
 
-    // Converting before the append keeps a bad number from leaving a line
-    // without a number in the read-only list.
+    // On purpose, a bad number adds no line: converted first, it leaves the list untouched.
     const qint64 n = convertNumber(m_numberText);
     m_pendingNumberText = nextNumberText(n);
     return {StepKind::Appended, trackLine(m_numberText, m_titleText, extension), Focus::Title};
@@ -90,10 +89,8 @@ TrackEntry::StepResult TrackEntry::enterTitle()
 
 void TrackEntry::lineAppended(int displayLines)
 {
-    // Replacing the whole text from within clears the mark; the change rule
-    // then sets it again for the list, which the line made non-empty.
-    m_modified = false;
-    listChanged(false);
+    // The appended line leaves the list non-empty, so it counts as modified.
+    m_modified = true;
     m_verticalScrollBar = displayLines >= kScrollBarThreshold;
     m_numberText = m_pendingNumberText;
     m_titleText.clear();
@@ -105,24 +102,17 @@ bool TrackEntry::clearPlaylist(bool listEmpty)
 {
     m_numberText = QStringLiteral("01");
     m_titleText.clear();
-    if (!listEmpty) {
+    // An empty list is not replaced, so its mark stays as it was.
+    if (!listEmpty)
         m_modified = false;
-        listChanged(true);
-    }
     m_listReadOnly = true;
     m_verticalScrollBar = false;
     m_status = statusText(0);
     return !listEmpty;
 }
 
-void TrackEntry::listEditedByUser(bool listEmpty)
+void TrackEntry::listEditedByUser()
 {
+    // Also when the edit emptied the list: what was there is gone unsaved.
     m_modified = true;
-    listChanged(listEmpty);
-}
-
-void TrackEntry::listChanged(bool listEmpty)
-{
-    if (!listEmpty)
-        m_modified = true;
 }

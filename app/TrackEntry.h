@@ -58,8 +58,8 @@ public:
     // emptied (an empty list is not replaced, so its mark stays).
     bool clearPlaylist(bool listEmpty);
 
-    // A change the user typed into the unlocked list, which is then empty or not.
-    void listEditedByUser(bool listEmpty);
+    // A change the user typed into the unlocked list.
+    void listEditedByUser();
 
     int extensionIndex() const { return m_extensionIndex; }
     void setExtensionIndex(int index) { m_extensionIndex = index; }
@@ -72,10 +72,6 @@ public:
     void setModified(bool modified) { m_modified = modified; }
     bool verticalScrollBar() const { return m_verticalScrollBar; }
     const QString &status() const { return m_status; }
-
-    // The change rule, run after every change of the list text: a non-empty
-    // list is marked modified.
-    void listChanged(bool listEmpty);
 
 private:
     int m_extensionIndex = 0;

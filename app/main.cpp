@@ -56,8 +56,6 @@ int main(int argc, char *argv[])
     // The help engine is ready before any window and gone after the last one.
     HelpEngineLoader helpEngine;
     QPointer<TForm1> form = new TForm1;
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, form,
-                     [form](QSessionManager &manager) { form->commitData(manager); });
     // Nothing is kept from one run to the next, so the session has nothing to
     // bring back: an empty window at the next login would only be in the way.
     QObject::connect(

@@ -10,6 +10,7 @@
 #include "Stats.h"
 #include "TitleEdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -69,8 +70,9 @@ int main(int argc, char *argv[])
     form->fileHost().chooseFile = [&](const QString &) -> std::optional<QString> {
         return programPath;
     };
+    QAction *save = form->findChild<QAction *>(QStringLiteral("Enregistrerplaylistsous1"));
     const AlternateTimes times = alternate(
-        kRounds, [form] { form->tlbtnEnregistrerClick(); },
+        kRounds, [save] { save->trigger(); },
         [&] {
             QSaveFile file(anchorPath);
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||

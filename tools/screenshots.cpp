@@ -9,6 +9,7 @@
 #include "QtTranslation.h"
 #include "TitleEdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -168,11 +169,18 @@ int main(int argc, char *argv[])
         }
         const QString started = QDir::currentPath();
         QDir::setCurrent(music);
-        shootModal([form] { form->tlbtnEnregistrerClick(); }, QStringLiteral("save.png"));
+        shootModal(
+            [form] {
+                form->findChild<QAction *>(QStringLiteral("Enregistrerplaylistsous1"))->trigger();
+            },
+            QStringLiteral("save.png"));
         QDir::setCurrent(started);
-        shootModal([form] { form->tlbtnNouveauClick(); }, QStringLiteral("confirm.png"));
-        shootModal([form] { form->Aproposde1Click(); }, QStringLiteral("about.png"));
-        form->tlbtnAideClick();
+        shootModal(
+            [form] { form->findChild<QAction *>(QStringLiteral("Nouvelleplaylist1"))->trigger(); },
+            QStringLiteral("confirm.png"));
+        shootModal([form] { form->findChild<QAction *>(QStringLiteral("Aproposde1"))->trigger(); },
+                   QStringLiteral("about.png"));
+        form->findChild<QAction *>(QStringLiteral("Rubriquesdelaide1"))->trigger();
         settle(800);
         const QList<HelpWindow *> windows = HelpEngine::windows();
         if (!windows.isEmpty())

@@ -36,6 +36,7 @@ struct ScriptedHost
             return chosen;
         };
         host.listText = [this] { return list; };
+        host.isListEmpty = [this] { return list.isEmpty(); };
         host.writeFile = [this](const QString &path, const QString &text) {
             if (failWrite)
                 throw EWriteError(QStringLiteral("Erreur d'écriture dans le flux"));

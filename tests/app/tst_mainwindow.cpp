@@ -1,9 +1,11 @@
+#include "AppError.h"
 #include "AppFonts.h"
 #include "Beep.h"
 #include "ErrorBox.h"
 #include "FormParts.h"
 #include "MainWindow.h"
 #include "NextModal.h"
+#include "SessionEnd.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -56,6 +58,8 @@ private slots:
     void editingKeysInTheUnlockedList_data();
     void editingKeysInTheUnlockedList();
     void focusMovedWhileInactive();
+    void logoutAsksAsClosingDoes_data();
+    void logoutAsksAsClosingDoes();
 
 private:
     void enter(const QString &title);
@@ -583,7 +587,7 @@ void TestMainWindow::noEntryWhenFocusLeavesTheWindow()
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     // A dialog comes and goes.
     const auto about = NextModal::answer([](QWidget *modal) { modal->close(); });
-    m_form->Aproposde1Click();
+    ui()->Aproposde1->trigger();
     QVERIFY(about.answered());
     QApplication::setActiveWindow(m_form);
     QVERIFY(QTest::qWaitForWindowActive(m_form));
@@ -618,7 +622,7 @@ void TestMainWindow::noBreakSpaceReachesCopyAndSave()
     QTest::keyClicks(ui()->memListe, QStringLiteral("a\u00A0b"));
     const QString expected = QStringLiteral("01. Un.mp3\r\na\u00A0b");
 
-    m_form->tlbtnCopierClick();
+    ui()->Copierlaplaylist1->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 
     QString written;
@@ -628,7 +632,7 @@ void TestMainWindow::noBreakSpaceReachesCopyAndSave()
     m_form->fileHost().writeFile = [&written](const QString &, const QString &text) {
         written = text;
     };
-    m_form->tlbtnEnregistrerClick();
+    ui()->Enregistrerplaylistsous1->trigger();
     QCOMPARE(written, expected);
     QVERIFY(!m_form->entry().modified());
 }
@@ -688,6 +692,88 @@ void TestMainWindow::focusMovedWhileInactive()
 
     enter(QStringLiteral("x"));
     QCOMPARE(QApplication::focusWidget(), ui()->memListe);
+}
+
+namespace {
+
+// The session manager's side of a logout, as the window meets it.
+class ScriptedSession : public SessionEnd
+{
+public:
+    explicit ScriptedSession(bool interaction) : m_interaction(interaction) {}
+    bool allowsInteraction() override { return m_interaction; }
+    void release() override { outcome += QStringLiteral("release"); }
+    void cancel() override { outcome += QStringLiteral("cancel"); }
+
+    QString outcome;
+
+private:
+    bool m_interaction;
+};
+
+} // namespace
+
+void TestMainWindow::logoutAsksAsClosingDoes_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("interaction");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("save"); // what the save dialog and the write do
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("outcome"); // what the session manager is told
+    using A = FileCommands::Answer;
+    const int oui = int(A::Oui), non = int(A::Non), annuler = int(A::Annuler);
+    QTest::newRow("unmodified") << false << true << non << "" << false << "";
+    QTest::newRow("no interaction") << true << false << non << "" << false << "";
+    QTest::newRow("Non") << true << true << non << "" << true << "release";
+    QTest::newRow("Annuler") << true << true << annuler << "" << true << "cancel";
+    QTest::newRow("Oui, saved") << true << true << oui << "saved" << true << "release";
+    QTest::newRow("Oui, dialog cancelled")
+        << true << true << oui << "cancelled" << true << "cancel";
+    QTest::newRow("Oui, write fails") << true << true << oui << "fails" << true << "cancel";
+}
+
+void TestMainWindow::logoutAsksAsClosingDoes()
+{
+    QFETCH(bool, modified);
+    QFETCH(bool, interaction);
+    QFETCH(int, answer);
+    QFETCH(QString, save);
+    QFETCH(bool, asked);
+    QFETCH(QString, outcome);
+
+    if (modified)
+        enter(QStringLiteral("Un"));
+    int questions = 0;
+    m_form->fileHost().confirm = [&](const QString &message, FileCommands::Buttons) {
+        ++questions;
+        if (message != FileCommands::kCloseQuestion)
+            return FileCommands::Answer::Annuler;
+        return FileCommands::Answer(answer);
+    };
+    m_form->fileHost().chooseFile = [&save](const QString &) {
+        return save == QStringLiteral("cancelled")
+                   ? std::optional<QString>()
+                   : std::optional<QString>(QStringLiteral("/dev/null"));
+    };
+    m_form->fileHost().writeFile = [&save](const QString &, const QString &) {
+        if (save == QStringLiteral("fails"))
+            throw EWriteError(QStringLiteral("Erreur d'écriture dans le flux"));
+    };
+
+    ScriptedSession session(interaction);
+    m_form->commitData(session);
+    QCOMPARE(questions, asked ? 1 : 0);
+    QCOMPARE(session.outcome, outcome);
+    QCOMPARE(m_errors.size(), save == QStringLiteral("fails") ? 1 : 0);
+    QCOMPARE(m_form->entry().modified(), modified && save != QStringLiteral("saved"));
+
+    // The close button meets the same decision: closing is refused exactly
+    // where the logout was cancelled.
+    questions = 0;
+    ui()->Quitter1->trigger();
+    QCOMPARE(m_form->isVisible(), outcome == QStringLiteral("cancel"));
+    QCOMPARE(questions, m_form->entry().modified() ? 1 : 0);
 }
 
 QTEST_MAIN(TestMainWindow)

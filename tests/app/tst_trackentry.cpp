@@ -286,15 +286,16 @@ void TestTrackEntry::handEditThenEntry()
     entry.setModified(false);
     // The user deleted the final line break: the next line continues the last.
     list.chop(2);
-    entry.listEditedByUser(false);
+    entry.listEditedByUser();
     QVERIFY(entry.modified());
     entry.setTitleText(QStringLiteral("Deux"));
     enter(entry, list);
     QCOMPARE(list, QStringLiteral("01. Un.mp302. Deux.mp3\r\n"));
 
     // A list emptied by hand still counts as modified.
+    list.clear();
     entry.setModified(false);
-    entry.listEditedByUser(true);
+    entry.listEditedByUser();
     QVERIFY(entry.modified());
 }
 
@@ -304,7 +305,7 @@ void TestTrackEntry::clearPlaylist()
     entry.setTitleText(QStringLiteral("x"));
     QString list;
     enter(entry, list);
-    entry.listEditedByUser(false); // the user typed "abc"
+    entry.listEditedByUser(); // the user typed "abc"
     entry.setTitleText(QStringLiteral("pending"));
     QVERIFY(entry.clearPlaylist(false));
     QCOMPARE(entry.numberText(), QStringLiteral("01"));

@@ -16,6 +16,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -300,7 +301,7 @@ void TestContrast::textsReadable()
         QVERIFY(upper.lightness() < face.lightness());
         QVERIFY(lower.lightness() > face.lightness());
     } else {
-        m_form->tlbtnAideClick();
+        m_form->findChild<QAction *>(QStringLiteral("Rubriquesdelaide1"))->trigger();
         QTRY_VERIFY(!HelpEngine::windows().isEmpty());
         HelpWindow *help = HelpEngine::windows().first();
         QVERIFY(QTest::qWaitForWindowExposed(help));

@@ -52,6 +52,7 @@ public:
 
     QAction *const Nouvelleplaylist1 = find<QAction>("Nouvelleplaylist1");
     QAction *const Enregistrerplaylistsous1 = find<QAction>("Enregistrerplaylistsous1");
+    QAction *const Copierlaplaylist1 = find<QAction>("Copierlaplaylist1");
     QAction *const Configurationimprimante1 = find<QAction>("Configurationimprimante1");
     QAction *const Imprimerlaplaylist1 = find<QAction>("Imprimerlaplaylist1");
     QAction *const Quitter1 = find<QAction>("Quitter1");
