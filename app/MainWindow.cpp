@@ -51,6 +51,7 @@ TForm1::TForm1(QWidget *parent)
     setUpFileHost();
     setUpCommands();
     bindHandlers();
+    setUpPlaylistDrop();
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         QtSessionEnd session(manager);
         commitData(session);
@@ -67,7 +68,6 @@ TForm1::~TForm1()
     // way must not reach handlers of a window that is already gone.
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
-    ui->aledNumero->setOnKeyPress({});
 }
 
 void TForm1::setUpStatusBar()
@@ -143,7 +143,7 @@ void TForm1::bindHandlers()
                 this, [error] { ErrorBox::report(error); }, Qt::QueuedConnection);
         }
     });
-    ui->aledNumero->setOnKeyPress([this](char &key) { aledNumeroKeyPress(key); });
+    ui->aledNumero->setOnKeyPress(&TForm1::aledNumeroKeyPress);
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -225,9 +225,9 @@ void TForm1::memListeChange()
     m_entry.listEditedByUser();
 }
 
-void TForm1::aledNumeroKeyPress(char &key)
+char TForm1::aledNumeroKeyPress(char key)
 {
-    key = TrackEntry::filterKey(key);
+    return TrackEntry::filterKey(key);
 }
 
 void TForm1::aledNumeroExit()

@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -37,7 +41,7 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// The paragraphs a text is shown as: each line break, whichever kind, ends one.
+// The paragraphs the document shows: each line break, whichever kind, ends one.
 QString paragraphsOf(const QTextDocument &document)
 {
     QString value;
@@ -47,18 +51,6 @@ QString paragraphsOf(const QTextDocument &document)
         value += block.text();
     }
     return value;
-}
-
-// Where the text stands after the given number of shown characters: a CR LF
-// is shown as one paragraph end, as a lone CR or LF is.
-qsizetype textIndex(const QString &text, qsizetype shown)
-{
-    qsizetype at = 0;
-    for (; shown > 0 && at < text.size(); --shown) {
-        const bool pair = text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n';
-        at += pair ? 2 : 1;
-    }
-    return at;
 }
 
 // Focus that leaves for a menu, a popup or another window comes back to the
@@ -93,11 +85,13 @@ TAlignEdit::TAlignEdit(QWidget *parent) : QPlainTextEdit(parent)
     document()->setDocumentMargin(2);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     applyCreationStyle();
+    m_hiddenSelection = new HiddenSelection(this);
+    connect(document(), &QTextDocument::contentsChange, this, &TAlignEdit::followEdit);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        followEdit();
         if (m_Alignment != taLeftJustify)
             applyLayoutAlignment();
     });
+    m_undoSteps = document()->availableUndoSteps();
 }
 
 void TAlignEdit::applyCreationStyle()
@@ -143,6 +137,62 @@ void TAlignEdit::changeEvent(QEvent *event)
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyLayoutAlignment();
+}
+
+bool TAlignEdit::event(QEvent *event)
+{
+    // The frame is the widget's own paint event; the text is the viewport's.
+    if (event->type() == QEvent::Paint) {
+        paintFrame();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void TAlignEdit::paintFrame()
+{
+    // As a line edit draws itself, so that both kinds of field show the focus
+    // alike and the palette decides the edge's colour.
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.lineWidth = frameWidth();
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+}
+
+void TAlignEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    // A shortcut shown beside an item would promise a key that does nothing
+    // here; the item itself works.
+    for (QAction *action : menu->actions()) {
+        const QString text = action->text();
+        const qsizetype tab = text.indexOf(u'\t');
+        if (tab >= 0 && ignoresShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::NativeText)))
+            action->setText(text.left(tab));
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+bool TAlignEdit::ignoresShortcut(const QKeySequence &shortcut)
+{
+    if (shortcut.count() != 1)
+        return false;
+    const QKeyCombination combination = shortcut[0];
+    const Qt::KeyboardModifiers shift = combination.keyboardModifiers();
+    const int key = combination.key();
+    if (!(shift & Qt::ControlModifier) || (shift & (Qt::AltModifier | Qt::MetaModifier)) ||
+        key < Qt::Key_A || key > Qt::Key_Z)
+        return false;
+    const char code = char(key - Qt::Key_A + 1);
+    return code != '\b' && pressCharacter(code) != code;
 }
 
 void TAlignEdit::recreate()
@@ -230,49 +280,45 @@ void TAlignEdit::setWordWrap(bool wordWrap)
 
 void TAlignEdit::removeLineBreaks()
 {
-    QString value = text();
-    for (qsizetype at = value.indexOf(u'\r'); at >= 0; at = value.indexOf(u'\r'))
-        value.remove(at, 2);
-    setText(value);
+    setText(AlignText::withoutLineBreaks(text()));
 }
 
 void TAlignEdit::setText(const QString &text)
 {
-    if (text == m_text)
+    if (text == m_model.text())
         return;
-    m_text = text;
-    QString paragraphs = text;
-    paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    paragraphs.replace(u'\r', u'\n');
+    m_model.setText(text);
     m_writing = true;
-    setPlainText(paragraphs);
+    setPlainText(m_model.shown());
     m_writing = false;
-    m_shown = paragraphsOf(*document());
 }
 
-void TAlignEdit::followEdit()
+void TAlignEdit::followEdit(int position, int removed, int added)
 {
+    // An undo has taken its step off the stack by the time Qt reports it.
+    const int undoSteps = document()->availableUndoSteps();
+    const bool undoing = undoSteps < m_undoSteps;
+    m_undoSteps = undoSteps;
     if (m_writing)
         return;
-    const QString shown = paragraphsOf(*document());
-    if (shown == m_shown)
-        return;
-    // Only the stretch between the unchanged start and end was edited; the
-    // line breaks around it keep their kind.
-    const qsizetype common = qMin(shown.size(), m_shown.size());
-    qsizetype prefix = 0;
-    while (prefix < common && shown[prefix] == m_shown[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < common - prefix &&
-           shown[shown.size() - 1 - suffix] == m_shown[m_shown.size() - 1 - suffix])
-        ++suffix;
-    const qsizetype from = textIndex(m_text, prefix);
-    const qsizetype to = textIndex(m_text, m_shown.size() - suffix);
-    QString inserted = shown.mid(prefix, shown.size() - prefix - suffix);
-    inserted.replace(u'\n', QStringLiteral("\r\n"));
-    m_text = m_text.left(from) + inserted + m_text.mid(to);
-    m_shown = shown;
+    // Qt may count the document's closing paragraph end on both sides.
+    const qsizetype shownLength = document()->characterCount() - 1;
+    const qsizetype past = position + removed - m_model.shown().size();
+    if (past > 0 && past <= added) {
+        removed -= int(past);
+        added -= int(past);
+    }
+    if (shownLength == m_model.shown().size() - removed + added && position >= 0 &&
+        position + added <= shownLength) {
+        QTextCursor cursor(document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        QString inserted = cursor.selectedText();
+        inserted.replace(QChar::ParagraphSeparator, u'\n');
+        if (m_model.replaceShown(position, removed, inserted, undoing))
+            return;
+    }
+    m_model.followShown(paragraphsOf(*document()));
 }
 
 int TAlignEdit::roomLeft() const
@@ -309,7 +355,7 @@ char TAlignEdit::pressCharacter(char code)
 {
     code = char(keyRule(KeyStage::Press, code, m_ExitOnReturn, m_MultiLine).code);
     if (m_OnKeyPress)
-        m_OnKeyPress(code);
+        code = m_OnKeyPress(code);
     return code;
 }
 
@@ -348,7 +394,9 @@ bool TAlignEdit::typeControlCharacter(QKeyEvent *event)
     event->accept();
     const char code = char(key - Qt::Key_A + 1);
     const char result = pressCharacter(code);
-    if (result == code) {
+    // Ctrl+H is the backspace character itself, which a classic edit field
+    // erases with, whoever let it through.
+    if (result == code && code != '\b') {
         // Left as it came: the edit's own command for the key (copy, paste,
         // undo...), as a classic edit field acts on these characters. A hook
         // that replaces the character (the number field's filter does)
@@ -379,7 +427,7 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
         Beep::beep();
     int key = down.code;
     if (m_OnKeyDown)
-        m_OnKeyDown(key, shift);
+        key = m_OnKeyDown(key, shift);
 
     // Ctrl with a letter is a character, whatever became of the key itself.
     if (typeControlCharacter(event))
@@ -471,6 +519,7 @@ void TAlignEdit::setFocused(bool focused)
 
 void TAlignEdit::focusInEvent(QFocusEvent *event)
 {
+    update();
     if (m_focused && staysWithField(event->reason())) {
         QPlainTextEdit::focusInEvent(event);
         return;
@@ -487,6 +536,11 @@ void TAlignEdit::focusInEvent(QFocusEvent *event)
 
 void TAlignEdit::focusOutEvent(QFocusEvent *event)
 {
+    // The selection shows only while the field has the focus, or while its
+    // own menu or the menu bar holds it for a moment.
+    const Qt::FocusReason reason = event->reason();
+    m_hiddenSelection->setShown(reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason);
+    update();
     QPlainTextEdit::focusOutEvent(event);
     // Qt may take the focus away before this field ever got it (when another
     // field moves it on from inside its own focus-out); only a field that was

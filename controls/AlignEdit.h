@@ -1,5 +1,8 @@
 #pragma once
 
+#include "AlignText.h"
+#include "HiddenSelection.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPlainTextEdit>
@@ -61,7 +64,7 @@ public:
 
     // The text exactly as written: a lone CR, a lone LF and a CR LF each stay
     // as they are; a line break the user adds is CR LF.
-    QString text() const { return m_text; }
+    QString text() const { return m_model.text(); }
     void setText(const QString &text);
 
     bool isFocused() const { return m_focused; }
@@ -69,11 +72,14 @@ public:
     int recreateCount() const { return m_recreateCount; }
 
     // The owner's key hooks, called in the control's own key handling: each
-    // sees the key (or the typed character as its 8-bit code) after the
-    // control's own rules, may change it, and 0 stops it.
-    using KeyDownHandler = std::function<void(int &key, Qt::KeyboardModifiers shift)>;
-    using KeyPressHandler = std::function<void(char &key)>;
+    // is given the key (or the typed character as its 8-bit code) after the
+    // control's own rules and answers with the one to go on with; 0 stops it.
+    using KeyDownHandler = std::function<int(int key, Qt::KeyboardModifiers shift)>;
+    using KeyPressHandler = std::function<char(char key)>;
     void setOnKeyDown(KeyDownHandler handler) { m_OnKeyDown = std::move(handler); }
+    // The key-press hook is also asked, when the context menu opens, what it
+    // makes of the characters of the menu's shortcuts: it answers, and does
+    // nothing else.
     void setOnKeyPress(KeyPressHandler handler) { m_OnKeyPress = std::move(handler); }
 
     // The control's own key rules, apart from any widget: what becomes of a key
@@ -107,6 +113,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void recreate();
@@ -119,8 +127,8 @@ private:
     void setFocused(bool focused);
     void applyColor(const QColor &color);
     void removeLineBreaks();
-    // Follows an edit of the shown paragraphs into the kept text.
-    void followEdit();
+    // Follows an edit of the shown paragraphs into the kept text, at its place.
+    void followEdit(int position, int removed, int added);
     // Room left for typed or pasted characters.
     int roomLeft() const;
     // Runs the key-press rule on one character; the character to insert, or none.
@@ -129,6 +137,11 @@ private:
     char pressCharacter(char code);
     // What the edit does with a typed character that passed the rules.
     void typeCharacter(QChar c);
+    // A Ctrl+letter shortcut whose character the rules or the owner's hook
+    // replace, so that the key does nothing here.
+    bool ignoresShortcut(const QKeySequence &shortcut);
+    // The frame as the style draws an edit field's, focus included.
+    void paintFrame();
     // Ctrl with a letter, typed as the control character 1 to 26 that a
     // classic edit field receives for it; false when the key is no such key.
     bool typeControlCharacter(QKeyEvent *event);
@@ -145,10 +158,11 @@ private:
     bool m_AutoSelect = true;
     int m_MaxLength = 0;
     int m_recreateCount = 0;
-    // The text as written, and the paragraphs it was last shown as.
-    QString m_text;
-    QString m_shown;
+    AlignText m_model;
+    HiddenSelection *m_hiddenSelection = nullptr;
     bool m_writing = false;
+    // The document's undo steps after the last edit: fewer of them is an undo.
+    int m_undoSteps = 0;
     KeyDownHandler m_OnKeyDown;
     KeyPressHandler m_OnKeyPress;
 };

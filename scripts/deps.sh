@@ -17,6 +17,8 @@ packages=(
   # the Debian package: its checks (its Build-Depends come from debian/control)
   autopkgtest diffoscope-minimal
   at-spi2-core python3-pyatspi dbus-x11 time
+  # music players that must find the tracks of a saved playlist
+  mpv vlc-bin vlc-plugin-base
 )
 
 missing=()

@@ -3,13 +3,24 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(TAlignEdit::TAlignment)
 Q_DECLARE_METATYPE(TAlignEdit::KeyStage)
+
+namespace {
+// The number field's kind of filter: digits and backspace pass, all else
+// becomes a control character that inserts nothing.
+char digitsOnly(char c)
+{
+    return c == 8 || (c >= '0' && c <= '9') ? c : char(15);
+}
+} // namespace
 
 // A window with the control between two plain fields.
 struct Fixture
@@ -21,7 +32,7 @@ struct Fixture
     QList<int> keys;
     QList<int> chars;
     // What the owner's key-press hook does after the fixture has recorded it.
-    std::function<void(char &)> filter;
+    std::function<char(char)> filter;
 
     Fixture()
     {
@@ -29,11 +40,13 @@ struct Fixture
         layout->addWidget(before);
         layout->addWidget(edit);
         layout->addWidget(after);
-        edit->setOnKeyDown([this](int &key, Qt::KeyboardModifiers) { keys << key; });
-        edit->setOnKeyPress([this](char &c) {
+        edit->setOnKeyDown([this](int key, Qt::KeyboardModifiers) {
+            keys << key;
+            return key;
+        });
+        edit->setOnKeyPress([this](char c) {
             chars << int(static_cast<unsigned char>(c));
-            if (filter)
-                filter(c);
+            return filter ? filter(c) : c;
         });
         window.show();
         QApplication::setActiveWindow(&window);
@@ -70,13 +83,20 @@ private slots:
     void typedCharacters_data();
     void typedCharacters();
     void editingKeysPassTheFilter();
+    void keyDownHookAnswers_data();
+    void keyDownHookAnswers();
     void readOnlyTakesNoCharacters();
     void keyRule_data();
     void keyRule();
     void textKeepsItsLineBreaks_data();
     void textKeepsItsLineBreaks();
+    void editsLandAtTheCaret_data();
+    void editsLandAtTheCaret();
+    void droppedPieceKeepsLineBreaks();
     void controlLettersAreCharacters_data();
     void controlLettersAreCharacters();
+    void menuNamesOnlyWorkingShortcuts_data();
+    void menuNamesOnlyWorkingShortcuts();
     void longLineScrollsWithCaret_data();
     void longLineScrollsWithCaret();
 };
@@ -411,7 +431,7 @@ void TestAlignEdit::typedCharacters()
     Fixture f;
     f.edit->setText(QString());
     if (replacement >= 0)
-        f.filter = [replacement](char &c) { c = char(replacement); };
+        f.filter = [replacement](char) { return char(replacement); };
     QTest::sendKeyEvent(QTest::Click, f.edit, Qt::Key_unknown, typed,
                         Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f.chars, seen < 0 ? QList<int>{} : QList<int>{seen});
@@ -423,10 +443,7 @@ void TestAlignEdit::editingKeysPassTheFilter()
     // The number field's filter turns every character but digits and
     // backspace into 15; keys that type nothing must keep working.
     Fixture f;
-    f.filter = [](char &c) {
-        if (c != 8 && (c < '0' || c > '9'))
-            c = 15;
-    };
+    f.filter = digitsOnly;
     f.edit->setText(QStringLiteral("123"));
     f.edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(f.edit, QStringLiteral("x-"));
@@ -442,6 +459,40 @@ void TestAlignEdit::editingKeysPassTheFilter()
     QTest::keyClick(f.edit, Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(f.edit->text(), QString());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2"));
+}
+
+void TestAlignEdit::keyDownHookAnswers_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("left, left alone") << int(Qt::Key_Left) << int(Qt::Key_Left) << 1;
+    QTest::newRow("left stopped") << int(Qt::Key_Left) << 0 << 2;
+    QTest::newRow("home made end") << int(Qt::Key_Home) << int(Qt::Key_End) << 3;
+    // The hook answers for the key as the control's rule left it: Up is Left.
+    QTest::newRow("up, as left, made home") << int(Qt::Key_Up) << int(Qt::Key_Home) << 0;
+}
+
+void TestAlignEdit::keyDownHookAnswers()
+{
+    // What the owner's key-down hook answers is the key the edit acts on.
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QFETCH(int, caret);
+    Fixture f;
+    f.edit->setText(QStringLiteral("abc"));
+    f.edit->moveCursor(QTextCursor::Start);
+    f.edit->moveCursor(QTextCursor::Right);
+    f.edit->moveCursor(QTextCursor::Right);
+    QList<int> seen;
+    f.edit->setOnKeyDown([&](int down, Qt::KeyboardModifiers) {
+        seen << down;
+        return down == (key == Qt::Key_Up ? int(Qt::Key_Left) : key) ? answer : down;
+    });
+    QTest::keyClick(f.edit, Qt::Key(key));
+    QCOMPARE(seen, QList<int>{key == Qt::Key_Up ? int(Qt::Key_Left) : key});
+    QCOMPARE(f.edit->textCursor().position(), caret);
+    QCOMPARE(f.edit->text(), QStringLiteral("abc"));
 }
 
 void TestAlignEdit::readOnlyTakesNoCharacters()
@@ -536,6 +587,140 @@ void TestAlignEdit::textKeepsItsLineBreaks()
     QCOMPARE(f.edit->text(), text + QStringLiteral("\r\n"));
 }
 
+void TestAlignEdit::editsLandAtTheCaret_data()
+{
+    // Each key as the user presses it: a letter types itself, the rest name
+    // a key, Ctrl+ a shortcut.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from"); // the selection, or the caret when equal, in shown characters
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("result");
+    // Two line breaks side by side: the edit lands on the caret's side.
+    QTest::newRow("enter before LF") << "a\nb" << 1 << 1 << "Enter"
+                                     << ""
+                                     << "a\r\n\nb";
+    QTest::newRow("enter before CR") << "a\rb" << 1 << 1 << "Enter"
+                                     << ""
+                                     << "a\r\n\rb";
+    QTest::newRow("enter after CR") << "a\rb" << 2 << 2 << "Enter"
+                                    << ""
+                                    << "a\r\r\nb";
+    QTest::newRow("backspace, CR LF then LF") << "a\r\n\nb" << 2 << 2 << "Backspace"
+                                              << ""
+                                              << "a\nb";
+    QTest::newRow("delete, CR LF then LF") << "a\r\n\nb" << 1 << 1 << "Delete"
+                                           << ""
+                                           << "a\nb";
+    QTest::newRow("backspace, CR LF then CR") << "a\r\n\rb" << 2 << 2 << "Backspace"
+                                              << ""
+                                              << "a\rb";
+    QTest::newRow("delete, CR LF then CR") << "a\r\n\rb" << 1 << 1 << "Delete"
+                                           << ""
+                                           << "a\rb";
+    QTest::newRow("backspace, CR then CR LF") << "a\r\r\nb" << 2 << 2 << "Backspace"
+                                              << ""
+                                              << "a\r\nb";
+    QTest::newRow("delete, CR then CR LF") << "a\r\r\nb" << 1 << 1 << "Delete"
+                                           << ""
+                                           << "a\r\nb";
+    QTest::newRow("typed between LF and CR LF") << "a\n\r\nb" << 2 << 2 << "x"
+                                                << ""
+                                                << "a\nx\r\nb";
+    // Paste and cut across mixed line breaks; a pasted break is CR LF.
+    QTest::newRow("paste two lines before CR") << "a\rb" << 1 << 1 << "Ctrl+V"
+                                               << "x\ny"
+                                               << "ax\r\ny\rb";
+    QTest::newRow("paste a lone CR on an empty line") << "a\n\nb" << 2 << 2 << "Ctrl+V"
+                                                      << "1\r2"
+                                                      << "a\n1\r\n2\nb";
+    QTest::newRow("paste over three kinds") << "a\rb\nc\r\nd" << 1 << 5 << "Ctrl+V"
+                                            << "Z"
+                                            << "aZ\r\nd";
+    QTest::newRow("cut between kinds") << "a\rb\nc\r\nd" << 2 << 5 << "Ctrl+X"
+                                       << ""
+                                       << "a\r\r\nd";
+    // Undo gives back the line breaks as they were.
+    QTest::newRow("cut, undo") << "a\rb\nc" << 1 << 4 << "Ctrl+X Ctrl+Z"
+                               << ""
+                               << "a\rb\nc";
+    QTest::newRow("backspace, undo") << "a\r\n\rb" << 2 << 2 << "Backspace Ctrl+Z"
+                                     << ""
+                                     << "a\r\n\rb";
+    QTest::newRow("two deletes, two undos") << "a\n\rb" << 1 << 1 << "Delete Delete Ctrl+Z Ctrl+Z"
+                                            << ""
+                                            << "a\n\rb";
+    QTest::newRow("two backspaces, one undo") << "a\n\rb" << 3 << 3 << "Backspace Backspace Ctrl+Z"
+                                              << ""
+                                              << "a\nb";
+    // However Qt groups a run of removals into undo steps.
+    QTest::newRow("deletes across a CR, undone") << "x\ry\nz" << 0 << 0
+                                                 << "Delete Delete Delete Delete Ctrl+Z Ctrl+Z "
+                                                    "Ctrl+Z Ctrl+Z"
+                                                 << ""
+                                                 << "x\ry\nz";
+    QTest::newRow("backspaces across an LF, undone") << "x\ry\nz" << 4 << 4
+                                                     << "Backspace Backspace Backspace Ctrl+Z "
+                                                        "Ctrl+Z Ctrl+Z"
+                                                     << ""
+                                                     << "x\ry\nz";
+    QTest::newRow("paste over, undo") << "a\rb\nc" << 1 << 4 << "Ctrl+V Ctrl+Z"
+                                      << "Z"
+                                      << "a\rb\nc";
+    QTest::newRow("enter, undo") << "a\rb" << 1 << 1 << "Enter Ctrl+Z"
+                                 << ""
+                                 << "a\rb";
+    QTest::newRow("undo, redo") << "a\rb\nc" << 1 << 4 << "Ctrl+X Ctrl+Z Ctrl+Shift+Z"
+                                << ""
+                                << "ac";
+}
+
+void TestAlignEdit::editsLandAtTheCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, result);
+    Fixture f;
+    f.edit->setMultiLine(true);
+    f.edit->setText(text);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTextCursor cursor = f.edit->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    f.edit->setTextCursor(cursor);
+    for (const QString &key : keys.split(u' ')) {
+        if (key.size() == 1)
+            QTest::keyClicks(f.edit, key);
+        else
+            QTest::keySequence(f.edit, QKeySequence(key));
+    }
+    QCOMPARE(f.edit->text(), result);
+}
+
+void TestAlignEdit::droppedPieceKeepsLineBreaks()
+{
+    // A drop that moves a piece within the field is one edit of the document
+    // at two places, as Qt makes it.
+    TAlignEdit edit;
+    edit.setMultiLine(true);
+    edit.setText(QStringLiteral("ab\rcd\ne"));
+    QTextCursor cursor(edit.document());
+    cursor.beginEditBlock();
+    cursor.setPosition(0);
+    cursor.setPosition(2, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("ab"));
+    cursor.endEditBlock();
+    QCOMPARE(edit.text(), QStringLiteral("\rcd\neab"));
+    edit.undo();
+    QCOMPARE(edit.text(), QStringLiteral("ab\rcd\ne"));
+}
+
 void TestAlignEdit::controlLettersAreCharacters_data()
 {
     QTest::addColumn<int>("key");
@@ -559,6 +744,11 @@ void TestAlignEdit::controlLettersAreCharacters_data()
                             << "123";
     QTest::newRow("ctrl+z") << int(Qt::Key_Z) << false << 26 << "12"
                             << "9";
+    // Ctrl+H is the backspace character, erasing with the filter or without.
+    QTest::newRow("ctrl+h filtered") << int(Qt::Key_H) << true << 8 << ""
+                                     << "9";
+    QTest::newRow("ctrl+h") << int(Qt::Key_H) << false << 8 << ""
+                            << "9";
 }
 
 void TestAlignEdit::controlLettersAreCharacters()
@@ -570,10 +760,7 @@ void TestAlignEdit::controlLettersAreCharacters()
     QFETCH(QString, clipboard);
     Fixture f;
     if (filtered) {
-        f.filter = [](char &c) {
-            if (c != 8 && (c < '0' || c > '9'))
-                c = 15;
-        };
+        f.filter = digitsOnly;
     }
     QGuiApplication::clipboard()->setText(QStringLiteral("9"));
     f.edit->setText(QStringLiteral("12"));
@@ -584,6 +771,35 @@ void TestAlignEdit::controlLettersAreCharacters()
     QCOMPARE(f.chars.last(), seen);
     QCOMPARE(f.edit->text(), text);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void TestAlignEdit::menuNamesOnlyWorkingShortcuts_data()
+{
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("keys filtered") << true;
+    QTest::newRow("keys as they come") << false;
+}
+
+void TestAlignEdit::menuNamesOnlyWorkingShortcuts()
+{
+    QFETCH(bool, filtered);
+    Fixture f;
+    if (filtered)
+        f.filter = digitsOnly;
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                            f.edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(f.edit, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QStringList shortcuts;
+    for (const QAction *action : menu->actions()) {
+        if (action->text().contains(u'\t'))
+            shortcuts << action->text().section(u'\t', 1);
+    }
+    menu->close();
+    const QString paste = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QCOMPARE(shortcuts.contains(paste), !filtered);
+    QCOMPARE(shortcuts.isEmpty(), filtered);
 }
 
 void TestAlignEdit::longLineScrollsWithCaret_data()
