@@ -1,5 +1,6 @@
 #include "AlignEdit.h"
 
+#include "AlignKeys.h"
 #include "Beep.h"
 #include "Cp1252.h"
 
@@ -29,16 +30,6 @@ Qt::Alignment toQt(TAlignEdit::TAlignment alignment)
         break;
     }
     return Qt::AlignLeft;
-}
-
-QChar fromCode(char code)
-{
-    return Cp1252::charOf(static_cast<unsigned char>(code));
-}
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // The paragraphs the document shows: each line break, whichever kind, ends one.
@@ -168,31 +159,12 @@ void TAlignEdit::paintFrame()
 void TAlignEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
-    // A shortcut shown beside an item would promise a key that does nothing
-    // here; the item itself works.
-    for (QAction *action : menu->actions()) {
-        const QString text = action->text();
-        const qsizetype tab = text.indexOf(u'\t');
-        if (tab >= 0 && ignoresShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::NativeText)))
-            action->setText(text.left(tab));
-    }
+    const auto press = [this](char code) { return pressCharacter(code); };
+    for (QAction *action : menu->actions())
+        action->setText(AlignKeys::menuText(action->text(), press));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     event->accept();
-}
-
-bool TAlignEdit::ignoresShortcut(const QKeySequence &shortcut)
-{
-    if (shortcut.count() != 1)
-        return false;
-    const QKeyCombination combination = shortcut[0];
-    const Qt::KeyboardModifiers shift = combination.keyboardModifiers();
-    const int key = combination.key();
-    if (!(shift & Qt::ControlModifier) || (shift & (Qt::AltModifier | Qt::MetaModifier)) ||
-        key < Qt::Key_A || key > Qt::Key_Z)
-        return false;
-    const char code = char(key - Qt::Key_A + 1);
-    return code != '\b' && pressCharacter(code) != code;
 }
 
 void TAlignEdit::recreate()
@@ -331,29 +303,9 @@ int TAlignEdit::roomLeft() const
     return qMax(0, m_MaxLength - int(text().size()) + selected);
 }
 
-TAlignEdit::KeyRule TAlignEdit::keyRule(KeyStage stage, int code, bool exitOnReturn, bool multiLine)
-{
-    if (stage == KeyStage::Down) {
-        if (exitOnReturn)
-            return {code, false, isEnter(code)};
-        if (isEnter(code) && !multiLine)
-            return {0, true, false};
-        if (!multiLine && code == Qt::Key_Up)
-            return {Qt::Key_Left};
-        if (!multiLine && code == Qt::Key_Down)
-            return {Qt::Key_Right};
-        return {code};
-    }
-    if (exitOnReturn && code == '\r')
-        return {'\t'};
-    if (!multiLine && code == '\r')
-        return {0};
-    return {code};
-}
-
 char TAlignEdit::pressCharacter(char code)
 {
-    code = char(keyRule(KeyStage::Press, code, m_ExitOnReturn, m_MultiLine).code);
+    code = char(AlignKeys::rule(AlignKeys::Stage::Press, code, m_ExitOnReturn, m_MultiLine).code);
     if (m_OnKeyPress)
         code = m_OnKeyPress(code);
     return code;
@@ -364,7 +316,7 @@ std::optional<QChar> TAlignEdit::translateCharacter(char code)
     code = pressCharacter(code);
     if (code == 0)
         return std::nullopt;
-    return fromCode(code);
+    return AlignKeys::charOf(code);
 }
 
 void TAlignEdit::typeCharacter(QChar c)
@@ -386,26 +338,19 @@ void TAlignEdit::typeCharacter(QChar c)
 
 bool TAlignEdit::typeControlCharacter(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers shift = event->modifiers();
-    const int key = event->key();
-    if (!(shift & Qt::ControlModifier) || (shift & (Qt::AltModifier | Qt::MetaModifier)) ||
-        key < Qt::Key_A || key > Qt::Key_Z)
+    const std::optional<char> code = AlignKeys::controlCharacter(event->key(), event->modifiers());
+    if (!code)
         return false;
     event->accept();
-    const char code = char(key - Qt::Key_A + 1);
-    const char result = pressCharacter(code);
-    // Ctrl+H is the backspace character itself, which a classic edit field
-    // erases with, whoever let it through.
-    if (result == code && code != '\b') {
-        // Left as it came: the edit's own command for the key (copy, paste,
-        // undo...), as a classic edit field acts on these characters. A hook
-        // that replaces the character (the number field's filter does)
-        // cancels it.
-        QKeyEvent command(event->type(), key, shift, QString(), event->isAutoRepeat(),
-                          ushort(event->count()));
+    const char result = pressCharacter(*code);
+    if (AlignKeys::keepsCommand(*code, result)) {
+        // As a classic edit field acts on these characters; a hook that
+        // replaces the character (the number field's filter does) cancels it.
+        QKeyEvent command(event->type(), event->key(), event->modifiers(), QString(),
+                          event->isAutoRepeat(), ushort(event->count()));
         QPlainTextEdit::keyPressEvent(&command);
     } else if (result != 0) {
-        typeCharacter(fromCode(result));
+        typeCharacter(AlignKeys::charOf(result));
     }
     return true;
 }
@@ -419,7 +364,8 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
 
-    const KeyRule down = keyRule(KeyStage::Down, pressed, m_ExitOnReturn, m_MultiLine);
+    const AlignKeys::Rule down =
+        AlignKeys::rule(AlignKeys::Stage::Down, pressed, m_ExitOnReturn, m_MultiLine);
     if (down.postTab)
         QCoreApplication::postEvent(this,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
@@ -433,13 +379,8 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
     if (typeControlCharacter(event))
         return;
 
-    // Other shortcuts are commands, not characters; Ctrl+Alt is AltGr on some
-    // keyboards and types characters.
     const QString typed = event->text();
-    const bool altGr = (shift & Qt::ControlModifier) && (shift & Qt::AltModifier);
-    const bool shortcut = (shift & (Qt::ControlModifier | Qt::MetaModifier)) && !altGr;
-    const bool character = !typed.isEmpty() && !shortcut &&
-                           (typed.at(0).isPrint() || typed.at(0) == u'\b' || isEnter(pressed));
+    const bool character = AlignKeys::typesCharacter(typed, pressed, shift);
     if (!character) {
         if (key == 0) {
             event->accept();
@@ -456,8 +397,8 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
 
     // The character of a key arrives whatever became of the key itself, so a
     // refused Enter still reaches the key-press hook, as 0.
-    const int code = isEnter(pressed) ? '\r' : Cp1252::codeOf(typed.at(0));
-    const std::optional<QChar> result = translateCharacter(code < 0 ? '?' : char(code));
+    const char code = AlignKeys::isEnter(pressed) ? '\r' : AlignKeys::codeOf(typed.at(0));
+    const std::optional<QChar> result = translateCharacter(code);
     event->accept();
     if (result)
         typeCharacter(*result);
@@ -468,8 +409,7 @@ void TAlignEdit::inputMethodEvent(QInputMethodEvent *event)
     // Composed characters are typed characters too.
     QString kept;
     for (QChar c : event->commitString()) {
-        const int code = Cp1252::codeOf(c);
-        const std::optional<QChar> result = translateCharacter(code < 0 ? '?' : char(code));
+        const std::optional<QChar> result = translateCharacter(AlignKeys::codeOf(c));
         if (result && result->isPrint() && int(kept.size()) < roomLeft())
             kept += *result;
     }

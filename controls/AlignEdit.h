@@ -82,24 +82,6 @@ public:
     // nothing else.
     void setOnKeyPress(KeyPressHandler handler) { m_OnKeyPress = std::move(handler); }
 
-    // The control's own key rules, apart from any widget: what becomes of a key
-    // (a Qt key code, at key-down) or of a typed character (an 8-bit code, at
-    // key-press) before the owner's hooks see it.
-    enum class KeyStage
-    {
-        Down,
-        Press
-    };
-    struct KeyRule
-    {
-        int code = 0;
-        bool beep = false;
-        // A Tab goes to the control after this key, to move the focus on.
-        bool postTab = false;
-        bool operator==(const KeyRule &) const = default;
-    };
-    static KeyRule keyRule(KeyStage stage, int code, bool exitOnReturn, bool multiLine);
-
 signals:
     void entered();
     void exited();
@@ -137,9 +119,6 @@ private:
     char pressCharacter(char code);
     // What the edit does with a typed character that passed the rules.
     void typeCharacter(QChar c);
-    // A Ctrl+letter shortcut whose character the rules or the owner's hook
-    // replace, so that the key does nothing here.
-    bool ignoresShortcut(const QKeySequence &shortcut);
     // The frame as the style draws an edit field's, focus included.
     void paintFrame();
     // Ctrl with a letter, typed as the control character 1 to 26 that a
