@@ -1,8 +1,8 @@
 #include "AlignEdit.h"
 
+#include "AlignInput.h"
 #include "AlignKeys.h"
 #include "Beep.h"
-#include "Cp1252.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,8 +14,6 @@
 #include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
-
-#include <limits>
 
 namespace {
 
@@ -295,12 +293,7 @@ void TAlignEdit::followEdit(int position, int removed, int added)
 
 int TAlignEdit::roomLeft() const
 {
-    if (m_MaxLength <= 0)
-        return std::numeric_limits<int>::max();
-    // Line breaks count twice, as CR LF in text().
-    const QString selection = textCursor().selectedText();
-    const int selected = int(selection.size() + selection.count(QChar::ParagraphSeparator));
-    return qMax(0, m_MaxLength - int(text().size()) + selected);
+    return AlignInput::roomLeft(m_MaxLength, text().size(), textCursor().selectedText());
 }
 
 char TAlignEdit::pressCharacter(char code)
@@ -410,9 +403,10 @@ void TAlignEdit::inputMethodEvent(QInputMethodEvent *event)
     QString kept;
     for (QChar c : event->commitString()) {
         const std::optional<QChar> result = translateCharacter(AlignKeys::codeOf(c));
-        if (result && result->isPrint() && int(kept.size()) < roomLeft())
+        if (result && result->isPrint())
             kept += *result;
     }
+    kept = AlignInput::fitted(kept, roomLeft());
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
     filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&filtered);
@@ -427,24 +421,10 @@ void TAlignEdit::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly() || !source->hasText())
         return;
-    QString pasted = source->text();
-    if (!m_MultiLine)
-        pasted = Cp1252::firstLine(pasted).toString();
-    bool dropped = false;
-    pasted = Cp1252::keepEncodable(pasted, &dropped);
-    if (dropped)
+    const AlignInput::Paste pasted = AlignInput::pasted(source->text(), m_MultiLine, roomLeft());
+    if (pasted.dropped)
         Beep::beep();
-    pasted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    pasted.replace(u'\r', u'\n');
-    // Each line break takes two characters of the room, as CR LF in text().
-    qsizetype fits = 0;
-    for (int room = roomLeft(); fits < pasted.size(); ++fits) {
-        room -= pasted.at(fits) == u'\n' ? 2 : 1;
-        if (room < 0)
-            break;
-    }
-    pasted.truncate(fits);
-    textCursor().insertText(pasted);
+    textCursor().insertText(pasted.shown);
     ensureCursorVisible();
 }
 
