@@ -271,21 +271,15 @@ void TAlignEdit::followEdit(int position, int removed, int added)
     m_undoSteps = undoSteps;
     if (m_writing)
         return;
-    // Qt may count the document's closing paragraph end on both sides.
-    const qsizetype shownLength = document()->characterCount() - 1;
-    const qsizetype past = position + removed - m_model.shown().size();
-    if (past > 0 && past <= added) {
-        removed -= int(past);
-        added -= int(past);
-    }
-    if (shownLength == m_model.shown().size() - removed + added && position >= 0 &&
-        position + added <= shownLength) {
+    const std::optional<AlignText::Change> change =
+        m_model.placed({position, removed, added}, document()->characterCount() - 1);
+    if (change) {
         QTextCursor cursor(document());
-        cursor.setPosition(position);
-        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        cursor.setPosition(int(change->position));
+        cursor.setPosition(int(change->position + change->added), QTextCursor::KeepAnchor);
         QString inserted = cursor.selectedText();
         inserted.replace(QChar::ParagraphSeparator, u'\n');
-        if (m_model.replaceShown(position, removed, inserted, undoing))
+        if (m_model.replaceShown(change->position, change->removed, inserted, undoing))
             return;
     }
     m_model.followShown(paragraphsOf(*document()));
