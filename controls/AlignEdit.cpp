@@ -87,7 +87,7 @@ void TAlignEdit::applyCreationStyle()
 {
     // Without word wrap the line scrolls sideways with the caret, as a one-line
     // field does; with it, the text wraps at the width.
-    setLineWrapMode(m_WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    setLineWrapMode(m_modes.wordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     applyLayoutAlignment();
     viewport()->update();
 }
@@ -165,12 +165,21 @@ void TAlignEdit::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-void TAlignEdit::recreate()
+void TAlignEdit::recreate(int times)
 {
+    if (times <= 0)
+        return;
     // The widget is never destroyed: the creation style is applied to it
     // afresh, which keeps the text.
-    ++m_recreateCount;
+    m_recreateCount += times;
     applyCreationStyle();
+}
+
+void TAlignEdit::apply(AlignModes::Effect effect)
+{
+    if (effect.joinLines)
+        setText(AlignText::withoutLineBreaks(text()));
+    recreate(effect.recreations);
 }
 
 void TAlignEdit::setAlignment(TAlignment alignment)
@@ -216,41 +225,17 @@ void TAlignEdit::setFontOnNoFocus(const QFont &font)
 
 void TAlignEdit::setExitOnReturn(bool exitOnReturn)
 {
-    if (exitOnReturn == m_ExitOnReturn)
-        return;
-    if (exitOnReturn == m_MultiLine)
-        recreate();
-    if (exitOnReturn)
-        m_MultiLine = false;
-    m_ExitOnReturn = exitOnReturn;
+    apply(m_modes.setExitOnReturn(exitOnReturn));
 }
 
 void TAlignEdit::setMultiLine(bool multiLine)
 {
-    if (multiLine == m_MultiLine)
-        return;
-    if (multiLine) {
-        setExitOnReturn(false);
-    } else {
-        removeLineBreaks();
-        m_WordWrap = false;
-    }
-    m_MultiLine = multiLine;
-    recreate();
+    apply(m_modes.setMultiLine(multiLine));
 }
 
 void TAlignEdit::setWordWrap(bool wordWrap)
 {
-    if (wordWrap == m_WordWrap)
-        return;
-    m_WordWrap = wordWrap;
-    setMultiLine(true);
-    recreate();
-}
-
-void TAlignEdit::removeLineBreaks()
-{
-    setText(AlignText::withoutLineBreaks(text()));
+    apply(m_modes.setWordWrap(wordWrap));
 }
 
 void TAlignEdit::setText(const QString &text)
@@ -292,7 +277,9 @@ int TAlignEdit::roomLeft() const
 
 char TAlignEdit::pressCharacter(char code)
 {
-    code = char(AlignKeys::rule(AlignKeys::Stage::Press, code, m_ExitOnReturn, m_MultiLine).code);
+    code = char(
+        AlignKeys::rule(AlignKeys::Stage::Press, code, m_modes.exitOnReturn(), m_modes.multiLine())
+            .code);
     if (m_OnKeyPress)
         code = m_OnKeyPress(code);
     return code;
@@ -351,8 +338,8 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
 
-    const AlignKeys::Rule down =
-        AlignKeys::rule(AlignKeys::Stage::Down, pressed, m_ExitOnReturn, m_MultiLine);
+    const AlignKeys::Rule down = AlignKeys::rule(AlignKeys::Stage::Down, pressed,
+                                                 m_modes.exitOnReturn(), m_modes.multiLine());
     if (down.postTab)
         QCoreApplication::postEvent(this,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
@@ -415,7 +402,8 @@ void TAlignEdit::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly() || !source->hasText())
         return;
-    const AlignInput::Paste pasted = AlignInput::pasted(source->text(), m_MultiLine, roomLeft());
+    const AlignInput::Paste pasted =
+        AlignInput::pasted(source->text(), m_modes.multiLine(), roomLeft());
     if (pasted.dropped)
         Beep::beep();
     textCursor().insertText(pasted.shown);
