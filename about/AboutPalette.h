@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SchemeContrast.h"
+
 #include <QColor>
 #include <QPalette>
 
@@ -13,13 +15,10 @@ namespace AboutPalette {
 inline constexpr QRgb kLightFace = 0xf0f0f0;
 
 // The least contrast a text keeps against its background (WCAG AA).
-inline constexpr double kMinimumContrast = 4.5;
+inline constexpr double kMinimumContrast = SchemeContrast::kTextContrast;
 
-// WCAG's relative luminance of an sRGB colour, from 0 (black) to 1 (white).
-double relativeLuminance(const QColor &colour);
-
-// WCAG's contrast ratio of two colours, from 1 (the same) to 21.
-double contrastRatio(const QColor &first, const QColor &second);
+using SchemeContrast::contrastRatio;
+using SchemeContrast::relativeLuminance;
 
 // The dialog's palette under the given theme: black texts on the theme's
 // button face where they read, on a light face of the dialog's own otherwise.

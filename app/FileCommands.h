@@ -54,6 +54,8 @@ public:
     bool closeQuery();
 
     const QString &playlistFileName() const { return m_playlistFileName; }
+    // The playlist was read back from path: the next save proposes it.
+    void playlistOpened(const QString &path) { m_playlistFileName = path; }
 
 private:
     TrackEntry &m_entry;

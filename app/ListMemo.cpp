@@ -10,12 +10,6 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
-#include <algorithm>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 // Qt's text cursor starts a new paragraph at CR as well as at LF: a CR LF pair
@@ -28,64 +22,11 @@ QString toParagraphs(const QString &text)
     return out;
 }
 
-// Qt lays out a run without a break opportunity, under word-boundary wrapping,
-// in time that grows with the square of its length: a pasted document of one
-// million such characters froze the window for most of a minute. A run this
-// long is wider than any line of the list, so Qt breaks it anywhere anyway.
-constexpr qsizetype kLongestWord = 1000;
-
-bool hasOverlongWord(QStringView text)
-{
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > kLongestWord)
-            return true;
-    }
-    return false;
-}
-
-// The position of the last paragraph separator before from, or -1. Lines are
-// short, so eight characters are compared at once; Qt's own backward search
-// takes them one by one and cost a large save more than all the rest.
-qsizetype lastSeparator(const QChar *data, qsizetype from)
-{
-    qsizetype at = from;
-#if defined(__SSE2__)
-    const __m128i separator = _mm_set1_epi16(qint16(QChar::ParagraphSeparator));
-    while (at >= 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at - 8));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chars, separator));
-        if (mask != 0)
-            return at - 8 + (31 - __builtin_clz(unsigned(mask))) / 2;
-        at -= 8;
-    }
-#endif
-    while (--at >= 0) {
-        if (data[at] == QChar::ParagraphSeparator)
-            return at;
-    }
-    return -1;
-}
-
-// Lines joined by CR LF where the document has paragraph separators, into a
-// new string.
-QString joinLines(QStringView raw)
-{
-    QString text;
-    text.reserve(raw.size() + raw.count(QChar::ParagraphSeparator));
-    for (const QChar c : raw) {
-        if (c == QChar::ParagraphSeparator)
-            text.append(u"\r\n");
-        else
-            text.append(c);
-    }
-    return text;
-}
-
 } // namespace
 
-TListMemo::TListMemo(QWidget *parent) : QPlainTextEdit(parent)
+TListMemo::TListMemo(QWidget *parent)
+    : QPlainTextEdit(parent),
+      m_lineCount(document(), [this](const QTextBlock &block) { return blockLineCount(block); })
 {
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -94,11 +35,23 @@ TListMemo::TListMemo(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUndoRedoEnabled(true);
 
-    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
-        invalidateCount(position);
-        if (!m_systemChange)
-            emit userEdited();
-    });
+    // Qt reports a change before it lays the changed blocks out, so the wrap
+    // mode decided here already holds for them.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { textChanged(position, added); });
+}
+
+void TListMemo::textChanged(int position, int added)
+{
+    const QTextDocument *doc = document();
+    QTextBlock last = doc->findBlock(position + added);
+    if (!last.isValid())
+        last = doc->lastBlock();
+    m_longRuns.update(doc->findBlock(position), last);
+    setWrapAnywhere(m_longRuns.count() > 0);
+    m_lineCount.changedAt(position);
+    if (!m_systemChange)
+        emit userEdited();
 }
 
 void TListMemo::appendListText(const QString &text)
@@ -108,7 +61,6 @@ void TListMemo::appendListText(const QString &text)
     // unlocked list would otherwise take track lines back out behind the
     // count and the number. Turning undo off also forgets earlier steps.
     document()->setUndoRedoEnabled(false);
-    prepareWrapFor(text);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(toParagraphs(text));
@@ -119,25 +71,11 @@ void TListMemo::appendListText(const QString &text)
 
 void TListMemo::clearList()
 {
-    if (isListEmpty()) {
-        setWrapAnywhere(false);
+    if (isListEmpty())
         return;
-    }
     m_systemChange = true;
     setPlainText(QString()); // also forgets the undo steps
     m_systemChange = false;
-    m_countedBlocks = 0;
-    m_countedLines = 0;
-    setWrapAnywhere(false);
-}
-
-void TListMemo::prepareWrapFor(QStringView text)
-{
-    // Decided before the text goes in, since Qt lays out a changed block at
-    // once. Lines with words of ordinary length then wrap anywhere too, until
-    // the list is emptied.
-    if (!wrapsAnywhere() && hasOverlongWord(text))
-        setWrapAnywhere(true);
 }
 
 bool TListMemo::wrapsAnywhere() const
@@ -151,10 +89,7 @@ void TListMemo::setWrapAnywhere(bool anywhere)
         return;
     setWordWrapMode(anywhere ? QTextOption::WrapAnywhere
                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Every block may now wrap differently.
-    m_countedBlocks = 0;
-    m_countedLines = 0;
-    m_cursorLine = -1;
+    m_lineCount.invalidate();
 }
 
 bool TListMemo::isListEmpty() const
@@ -165,38 +100,18 @@ bool TListMemo::isListEmpty() const
 
 QString TListMemo::listText() const
 {
-    // toPlainText() would turn no-break spaces into blanks. The raw text keeps
-    // them, with one paragraph separator between lines, and comes in one copy
-    // rather than one per block. That copy is widened where it lies: a second
-    // string as large costs a save of 100,000 lines more in fresh memory pages
-    // than the write itself.
-    QString text = document()->toRawText();
-    const qsizetype rawSize = text.size();
-    // Every separator in a plain document ends a block, so the block count
-    // bounds them.
-    const qsizetype bound = qMax(document()->blockCount() - 1, 0);
-    text.resize(rawSize + bound);
-    QChar *data = text.data();
-    // The lines are moved towards the end, last first, each whole behind a
-    // search for the separator before it, so nothing is read once written:
-    // the gap between reading and writing is the separators still to come.
-    qsizetype from = rawSize;
-    qsizetype to = text.size();
-    while (from > 0) {
-        const qsizetype at = lastSeparator(data, from);
-        if (at >= 0 && to - from == 0)
-            return joinLines(QStringView(data, from))
-                .append(QStringView(data + to, text.size() - to));
-        const qsizetype length = from - (at + 1);
-        std::copy_backward(data + at + 1, data + from, data + to);
-        to -= length;
-        from = at;
-        if (at < 0)
-            break;
-        data[--to] = u'\n';
-        data[--to] = u'\r';
+    // toPlainText() would turn no-break spaces into blanks; the raw text keeps
+    // them, with one paragraph separator between lines.
+    const QString raw = document()->toRawText();
+    QString text;
+    text.reserve(raw.size() + qMax(document()->blockCount() - 1, 0));
+    qsizetype from = 0;
+    for (qsizetype at = raw.indexOf(QChar::ParagraphSeparator); at >= 0;
+         at = raw.indexOf(QChar::ParagraphSeparator, from)) {
+        text.append(QStringView(raw).sliced(from, at - from)).append(u"\r\n");
+        from = at + 1;
     }
-    text.remove(0, to);
+    text.append(QStringView(raw).sliced(from));
     return text;
 }
 
@@ -208,62 +123,55 @@ int TListMemo::blockLineCount(const QTextBlock &block) const
     return block.layout() ? qMax(1, block.layout()->lineCount()) : 1;
 }
 
-void TListMemo::invalidateCount(int position) const
+void TListMemo::followLayout() const
 {
-    // An append only touches the last block, which is never cached; any other
-    // change may touch a cached one.
-    const int changedBlock = document()->findBlock(position).blockNumber();
-    if (changedBlock < 0 || changedBlock < m_countedBlocks) {
-        m_countedBlocks = 0;
-        m_countedLines = 0;
-    }
-    m_cursorLine = -1;
+    const int width = viewport()->width();
+    const qreal ratio = devicePixelRatioF();
+    if (width == m_countedWidth && ratio == m_countedRatio)
+        return;
+    m_countedWidth = width;
+    m_countedRatio = ratio;
+    m_lineCount.invalidate();
 }
 
 int TListMemo::displayLineCount() const
 {
-    const int width = viewport()->width();
-    if (width != m_countedWidth) {
-        m_countedWidth = width;
-        m_countedBlocks = 0;
-        m_countedLines = 0;
-    }
-    const QTextDocument *doc = document();
-    const int last = doc->blockCount() - 1;
-    if (m_countedBlocks == 0)
-        m_countedLines = 0;
-    QTextBlock block = doc->findBlockByNumber(m_countedBlocks);
-    while (block.isValid() && block.blockNumber() < last) {
-        m_countedLines += blockLineCount(block);
-        ++m_countedBlocks;
-        block = block.next();
-    }
-    const QTextBlock lastBlock = doc->lastBlock();
-    const int tail = lastBlock.length() <= 1 ? 0 : blockLineCount(lastBlock);
-    return m_countedLines + tail;
+    followLayout();
+    return m_lineCount.count();
 }
 
 QString TListMemo::displayLine(int index) const
 {
-    if (m_cursorLine < 0 || index < m_cursorBlockFirstLine) {
-        m_cursorBlockNumber = 0;
-        m_cursorBlockFirstLine = 0;
+    followLayout();
+    const DisplayLineCount::Place place = m_lineCount.locate(index);
+    if (!place.block.isValid())
+        return QString();
+    const QTextLine line = place.block.layout()->lineAt(place.line);
+    if (!line.isValid())
+        return place.block.text();
+    return place.block.text().mid(line.textStart(), line.textLength());
+}
+
+void TListMemo::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::StyleChange:
+        m_lineCount.invalidate();
+        break;
+    default:
+        break;
     }
-    QTextBlock block = document()->findBlockByNumber(m_cursorBlockNumber);
-    while (block.isValid()) {
-        const int lines = blockLineCount(block);
-        if (index < m_cursorBlockFirstLine + lines) {
-            m_cursorLine = index;
-            const QTextLine line = block.layout()->lineAt(index - m_cursorBlockFirstLine);
-            if (!line.isValid())
-                return block.text();
-            return block.text().mid(line.textStart(), line.textLength());
-        }
-        m_cursorBlockFirstLine += lines;
-        ++m_cursorBlockNumber;
-        block = block.next();
-    }
-    return QString();
+}
+
+bool TListMemo::event(QEvent *event)
+{
+    // Another screen may lay the text out at another pixel ratio.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        m_lineCount.invalidate();
+    return QPlainTextEdit::event(event);
 }
 
 void TListMemo::setVerticalScrollBarShown(bool shown)
@@ -324,13 +232,6 @@ void TListMemo::insertFromMimeData(const QMimeData *source)
     const QString kept = Cp1252::keepEncodable(toParagraphs(source->text()), &dropped);
     if (dropped)
         Beep::beep();
-    prepareWrapFor(kept);
     textCursor().insertText(kept);
     ensureCursorVisible();
-}
-
-void TListMemo::resizeEvent(QResizeEvent *event)
-{
-    QPlainTextEdit::resizeEvent(event);
-    m_cursorLine = -1;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DisplayLineCount.h"
+#include "LongRuns.h"
+
 #include <QPlainTextEdit>
 
 // The playlist's list, and the one home of the list text: one paragraph per
@@ -33,8 +36,8 @@ public:
     void setVerticalScrollBarShown(bool shown);
     bool verticalScrollBarShown() const;
 
-    // Lines break anywhere rather than at word boundaries: set once a piece
-    // with a word too long for any line comes in, cleared when emptied.
+    // Lines break anywhere rather than at word boundaries, for as long as a
+    // line holds a run too long for any line.
     bool wrapsAnywhere() const;
 
 signals:
@@ -46,22 +49,19 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     int blockLineCount(const QTextBlock &block) const;
-    void invalidateCount(int position) const;
-    void prepareWrapFor(QStringView text);
+    // The counts hold for one width and pixel ratio; any other drops them.
+    void followLayout() const;
+    void textChanged(int position, int added);
     void setWrapAnywhere(bool anywhere);
 
     bool m_systemChange = false;
-    // Count cache: the lines of every block before m_countedBlocks, valid for
-    // one text width; blocks before the last one do not change on append.
-    mutable int m_countedBlocks = 0;
-    mutable int m_countedLines = 0;
+    LongRuns::Marks m_longRuns;
+    mutable DisplayLineCount m_lineCount;
     mutable int m_countedWidth = -1;
-    // Sequential access to display lines while printing.
-    mutable int m_cursorLine = -1;
-    mutable int m_cursorBlockNumber = 0;
-    mutable int m_cursorBlockFirstLine = 0;
+    mutable qreal m_countedRatio = 0;
 };

@@ -51,6 +51,7 @@ TForm1::TForm1(QWidget *parent)
     setUpFileHost();
     setUpCommands();
     bindHandlers();
+    setUpPlaylistDrop();
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         QtSessionEnd session(manager);
         commitData(session);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileCommands.h"
+#include "PlaylistReader.h"
 #include "TrackEntry.h"
 
 #include <QMainWindow>
@@ -40,6 +41,12 @@ public:
     // and a refusal cancels the logout where the session manager allows it.
     void commitData(SessionEnd &session);
 
+    // Takes a saved playlist back in place of the list, ready for the next
+    // title; a modified list is first offered for saving, as when closing.
+    // False when the user kept the list. Throws EFOpenError when the file
+    // cannot be read or holds what the list cannot; nothing changes then.
+    bool openPlaylist(const QString &path);
+
 private slots:
     // Handlers, one per command or event; each ignores its sender.
     void edTitreExit();
@@ -72,6 +79,7 @@ private:
     void moveFocus(TrackEntry::Focus focus);
     void setUpFileHost();
     void setUpCommands();
+    void setUpPlaylistDrop();
 
     std::unique_ptr<Ui::TForm1> ui;
     QLabel *m_statusCount = nullptr;
@@ -80,6 +88,8 @@ private:
     FileCommands::Host m_fileHost;
     FileCommands m_files;
     std::unique_ptr<SaveDialog> m_saveDialog;
+    // A playlist saved back under the name it was opened from keeps its encoding.
+    KeptEncoding m_keptEncoding;
     std::unique_ptr<PlaylistPrinter> m_printer;
     TAboutBox *m_aboutBox = nullptr;
     bool m_centred = false;

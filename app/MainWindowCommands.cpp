@@ -46,8 +46,8 @@ void TForm1::setUpFileHost()
             return std::nullopt;
         return m_saveDialog->fileName();
     };
-    m_fileHost.writeFile = [](const QString &path, const QString &listText) {
-        PlaylistWriter::write(path, listText);
+    m_fileHost.writeFile = [this](const QString &path, const QString &listText) {
+        PlaylistWriter::write(path, listText, m_keptEncoding.forSave(path));
     };
 }
 

@@ -39,10 +39,34 @@ void TTitleEdit::guardEdit(const QString &text)
     if (rewrite->dropped)
         Beep::beep();
     m_guarding = true;
-    setText(rewrite->text);
+    replaceLastEdit(rewrite->text);
     setCursorPosition(int(rewrite->cursor));
     m_guarding = false;
     m_current = this->text();
+}
+
+void TTitleEdit::replaceLastEdit(const QString &kept)
+{
+    // setText would forget every undo step. Qt's own undo takes the edit back
+    // instead (a paste is one step of its own), and the text as kept goes in
+    // as one insertion over what differs, so Ctrl+Z gives the text before it.
+    if (isUndoAvailable())
+        undo();
+    const QString before = text();
+    const qsizetype common = qMin(before.size(), kept.size());
+    qsizetype prefix = 0;
+    while (prefix < common && before[prefix] == kept[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < common - prefix &&
+           before[before.size() - 1 - suffix] == kept[kept.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype replaced = before.size() - prefix - suffix;
+    if (replaced > 0)
+        setSelection(int(prefix), int(replaced));
+    else
+        setCursorPosition(int(prefix));
+    insert(kept.mid(prefix, kept.size() - prefix - suffix));
 }
 
 void TTitleEdit::focusInEvent(QFocusEvent *event)

@@ -23,6 +23,7 @@ protected:
 
 private:
     void guardEdit(const QString &text);
+    void replaceLastEdit(const QString &kept);
 
     QString m_current;
     bool m_guarding = false;

@@ -111,6 +111,17 @@ bool TrackEntry::clearPlaylist(bool listEmpty)
     return !listEmpty;
 }
 
+void TrackEntry::playlistOpened(const QString &nextNumberText, int displayLines)
+{
+    // What the file holds is saved already: only a change made after it counts.
+    m_modified = false;
+    m_verticalScrollBar = displayLines >= kScrollBarThreshold;
+    m_numberText = nextNumberText;
+    m_titleText.clear();
+    m_status = statusText(displayLines);
+    m_listReadOnly = true;
+}
+
 void TrackEntry::listEditedByUser()
 {
     // Also when the edit emptied the list: what was there is gone unsaved.

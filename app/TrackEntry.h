@@ -58,6 +58,11 @@ public:
     // emptied (an empty list is not replaced, so its mark stays).
     bool clearPlaylist(bool listEmpty);
 
+    // A playlist read back from a file now fills the list, which counts
+    // displayLines: the given next number, an empty title, no modified mark,
+    // the lock, and the scroll bar and status as an entry step sets them.
+    void playlistOpened(const QString &nextNumberText, int displayLines);
+
     // A change the user typed into the unlocked list.
     void listEditedByUser();
 

@@ -1,7 +1,10 @@
 #include "AppFonts.h"
+#include "CommandLine.h"
+#include "ErrorBox.h"
 #include "HtmlHelp.h"
 #include "MainWindow.h"
 #include "QtTranslation.h"
+#include "SchemeContrast.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -45,6 +48,7 @@ int main(int argc, char *argv[])
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null/"));
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());
+    SchemeContrast::followScheme();
     // The icon as drawn for each size the window system asks for: from the
     // scalable drawing, Qt would render it at several sizes at every start.
     // The desktop's menus take the scalable one through the desktop file.
@@ -62,6 +66,20 @@ int main(int argc, char *argv[])
         &application, &QGuiApplication::saveStateRequest, &application,
         [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     form->show();
+
+    // A playlist named on the command line (or by the file manager) opens
+    // once the window is up, so that its error box has the window behind it.
+    const CommandLine commandLine(QCoreApplication::arguments());
+    if (const QString note = commandLine.ignoredNote(); !note.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(note));
+    if (!commandLine.playlist().isEmpty()) {
+        QMetaObject::invokeMethod(
+            form,
+            [form, path = commandLine.playlist()] {
+                ErrorBox::guard([&] { form->openPlaylist(path); });
+            },
+            Qt::QueuedConnection);
+    }
     application.exec();
     // The window frees itself when it closes; if the loop ended another way,
     // destroy it now so that its help windows close while the engine lives.

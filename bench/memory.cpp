@@ -1,7 +1,7 @@
 // Resident growth of the real window over 100,000 entry steps, per line, set
 // against the bytes of the list text itself; the growth of each quarter shows
 // whether it stays linear.
-#include "AppFonts.h"
+#include "BenchWindow.h"
 #include "ListMemo.h"
 #include "MainWindow.h"
 #include "Stats.h"
@@ -34,17 +34,11 @@ double residentKiB()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchWindow::preferOffscreen();
     QApplication app(argc, argv);
-    AppFonts::registerWindowFont();
-    QApplication::setFont(AppFonts::windowFont());
+    BenchWindow::useWindowFont();
 
-    auto *form = new TForm1;
-    form->show();
-    QApplication::setActiveWindow(form);
-    if (!QTest::qWaitForWindowActive(form))
-        std::fprintf(stderr, "bench: the window did not become active\n");
+    TForm1 *form = BenchWindow::showActive();
     auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
     auto *memListe = form->findChild<TListMemo *>(QStringLiteral("memListe"));
     edTitre->setFocus();
@@ -79,10 +73,6 @@ int main(int argc, char *argv[])
         Stats::print("memory_per_line_quarter" + std::to_string(q + 1), quarterBytesPerLine[q]);
     Stats::print("memory_per_line_linearity",
                  quarterBytesPerLine.back() / std::max(1.0, quarterBytesPerLine.front()));
-    form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
-        return FileCommands::Answer::Non;
-    };
-    form->close();
-    QApplication::processEvents();
+    BenchWindow::close(form);
     return 0;
 }

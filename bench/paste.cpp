@@ -1,7 +1,9 @@
 // A one-line text of N characters pasted into the title field, the number
 // field and the unlocked list, and entered as a title (Tab), at two lengths:
 // the CPU time of each, and how the cost per character grows with the text.
-// A plain QLineEdit taking the same paste is the anchor.
+// A plain QLineEdit taking the same paste is the anchor. A title of letters
+// and no-break spaces in turn, which has no break opportunity at all, is
+// pasted and entered the same way.
 #include "AlignEdit.h"
 #include "BenchWindow.h"
 #include "ListMemo.h"
@@ -41,6 +43,17 @@ double timed(QWidget *window, const std::function<void()> &run)
     return cpuMs() - start;
 }
 
+// The words over and over, cut at size characters.
+QString repeated(const QString &words, qsizetype size)
+{
+    QString text;
+    text.reserve(size);
+    while (text.size() < size)
+        text += words;
+    text.truncate(size);
+    return text;
+}
+
 // One line with no blank (an encoded file, a long address): the hardest text
 // for wrapping, which looks for a word boundary before breaking anywhere.
 // BENCH_WORDS=1 takes French words instead.
@@ -49,12 +62,7 @@ QString oneLine(qsizetype size)
     static const QString words = qEnvironmentVariableIsSet("BENCH_WORDS")
                                      ? QStringLiteral("Ouverture de l'été à Noël, ")
                                      : QStringLiteral("abcdéfghïj");
-    QString text;
-    text.reserve(size);
-    while (text.size() < size)
-        text += words;
-    text.truncate(size);
-    return text;
+    return repeated(words, size);
 }
 
 TForm1 *openWindow()
@@ -118,6 +126,22 @@ Costs measure(qsizetype size)
     return costs;
 }
 
+// The no-break title pasted into the title field and entered into the list.
+Costs measureNoBreak(qsizetype size)
+{
+    QGuiApplication::clipboard()->setText(repeated(QStringLiteral("a\u00A0"), size));
+    Costs costs;
+    TForm1 *form = openWindow();
+    auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
+    edTitre->setFocus();
+    costs.title = timed(form, [&] { QTest::keyClick(edTitre, Qt::Key_V, Qt::ControlModifier); });
+    costs.entry = timed(form, [&] { QTest::keyClick(edTitre, Qt::Key_Tab); });
+    if (form->entry().numberText() != QStringLiteral("02"))
+        std::fprintf(stderr, "entry: the no-break title was not entered\n");
+    closeWindow(form);
+    return costs;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -145,5 +169,9 @@ int main(int argc, char *argv[])
     report("number", a.number, b.number);
     report("list", a.list, b.list);
     report("anchor", a.anchor, b.anchor);
+    const Costs c = measureNoBreak(small);
+    const Costs d = measureNoBreak(large);
+    report("nbsp_title", c.title, d.title);
+    report("nbsp_entry", c.entry, d.entry);
     return 0;
 }

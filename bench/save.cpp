@@ -1,9 +1,12 @@
 // The Save command writing a 100,000-line list through the program's own code
 // (the real window, its dialog answered), against the same bytes written into
 // the same folder with a bare QSaveFile: a save that, like the command's, goes
-// through a temporary file, syncs it and renames it over the old one.
+// through a temporary file, syncs it and renames it over the old one. The
+// program's own time is the processor time the command takes beyond that
+// write, round by round, so that other work on the machine does not count; a
+// list of 10,000 lines tells whether it grows in proportion.
 #include "Alternate.h"
-#include "AppFonts.h"
+#include "BenchWindow.h"
 #include "ListMemo.h"
 #include "MainWindow.h"
 #include "PlaylistWriter.h"
@@ -19,51 +22,54 @@
 #include <QTest>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 constexpr int kLines = 100000;
+constexpr int kSmallLines = 10000;
 constexpr int kRounds = 15;
 
-QString bigList()
+QString bigList(int lines)
 {
     QString text;
-    for (int i = 1; i <= kLines; ++i)
+    for (int i = 1; i <= lines; ++i)
         text +=
             QStringLiteral("%1. Titre de la piste numéro %1.mp3\r\n").arg(i, 2, 10, QChar(u'0'));
     return text;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+double cpuMs()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppFonts::registerWindowFont();
-    QApplication::setFont(AppFonts::windowFont());
-    QTemporaryDir folder;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
-    auto *form = new TForm1;
-    form->show();
-    QApplication::setActiveWindow(form);
-    if (!QTest::qWaitForWindowActive(form))
-        std::fprintf(stderr, "bench: the window did not become active\n");
+struct SaveTimes
+{
+    AlternateTimes times;
+    std::vector<double> ownMs;
+};
+
+// Saves of a list of the given length, pasted into the unlocked list of a new
+// window as a user would bring it.
+SaveTimes measure(int lines, const QTemporaryDir &folder)
+{
+    TForm1 *form = BenchWindow::showActive();
     auto *edTitre = form->findChild<TTitleEdit *>(QStringLiteral("edTitre"));
     auto *memListe = form->findChild<TListMemo *>(QStringLiteral("memListe"));
 
-    // The list comes in as a user would bring it: the escape title unlocks
-    // the list, and the text is pasted into it.
+    // The escape title unlocks the list, and the text is pasted into it.
     edTitre->setFocus();
     QTest::keyClick(edTitre, Qt::Key_X);
     QTest::keyClick(edTitre, Qt::Key_Tab);
-    QGuiApplication::clipboard()->setText(bigList());
+    QGuiApplication::clipboard()->setText(bigList(lines));
     QTest::keyClick(memListe, Qt::Key_V, Qt::ControlModifier);
     const QString list = memListe->listText();
     const QByteArray bytes = PlaylistWriter::bytes(list);
-    std::printf("save: %lld characters, %lld bytes\n", static_cast<long long>(list.size()),
-                static_cast<long long>(bytes.size()));
+    std::printf("save: %d lines, %lld characters, %lld bytes\n", lines,
+                static_cast<long long>(list.size()), static_cast<long long>(bytes.size()));
 
     const QString programPath = folder.filePath(QStringLiteral("programme.m3u"));
     const QString anchorPath = folder.filePath(QStringLiteral("ancre.m3u"));
@@ -71,25 +77,57 @@ int main(int argc, char *argv[])
         return programPath;
     };
     QAction *save = form->findChild<QAction *>(QStringLiteral("Enregistrerplaylistsous1"));
-    const AlternateTimes times = alternate(
-        kRounds, [save] { save->trigger(); },
+    SaveTimes result;
+    // Processor time of every run, untimed ones included, in the order run.
+    std::vector<double> programCpu;
+    std::vector<double> anchorCpu;
+    result.times = alternate(
+        kRounds,
         [&] {
+            const double start = cpuMs();
+            save->trigger();
+            programCpu.push_back(cpuMs() - start);
+        },
+        [&] {
+            const double start = cpuMs();
             QSaveFile file(anchorPath);
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
                 !file.commit())
                 std::fprintf(stderr, "save: anchor write failed\n");
+            anchorCpu.push_back(cpuMs() - start);
         });
     QFile saved(programPath);
     if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != bytes)
         std::fprintf(stderr, "save: the saved file is not the list\n");
+    for (std::size_t i = 1; i < programCpu.size() && i < anchorCpu.size(); ++i)
+        result.ownMs.push_back(programCpu[i] - anchorCpu[i]);
 
-    Stats::printSeries("save_program_ms", times.programMs);
-    Stats::printSeries("save_anchor_ms", times.anchorMs);
-    Stats::print("save_ratio", Stats::median(times.programMs) / Stats::median(times.anchorMs));
-    form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
-        return FileCommands::Answer::Non;
-    };
-    form->close();
+    BenchWindow::close(form);
     QApplication::processEvents();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    BenchWindow::preferOffscreen();
+    QApplication app(argc, argv);
+    BenchWindow::useWindowFont();
+    QTemporaryDir folder;
+
+    const SaveTimes small = measure(kSmallLines, folder);
+    const SaveTimes large = measure(kLines, folder);
+    Stats::printSeries("save_program_ms", large.times.programMs);
+    Stats::printSeries("save_anchor_ms", large.times.anchorMs);
+    Stats::print("save_ratio",
+                 Stats::median(large.times.programMs) / Stats::median(large.times.anchorMs));
+    Stats::printSeries("save_own_ms", large.ownMs);
+    Stats::printSeries("save_own_small_ms", small.ownMs);
+    // The own time per line at 100,000 lines against that at 10,000.
+    const double smallOwn = Stats::median(small.ownMs);
+    Stats::print("save_own_growth",
+                 smallOwn > 0 ? (Stats::median(large.ownMs) / kLines) / (smallOwn / kSmallLines)
+                              : 0);
     return 0;
 }

@@ -33,6 +33,13 @@ public:
     using AppError::AppError;
 };
 
+// A file could not be opened or read, or holds what the list cannot.
+class EFOpenError : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
 // Not every byte reached the file.
 class EWriteError : public AppError
 {

@@ -2,10 +2,6 @@
 
 #include <array>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace Cp1252 {
 
 namespace {
@@ -28,8 +24,6 @@ constexpr std::array<qint16, kHighest + 1> kCodes = [] {
     return codes;
 }();
 
-// Inlined into every loop below: a call per character costs more than the
-// lookup itself.
 inline int lookup(QChar c)
 {
     const char16_t u = c.unicode();
@@ -56,64 +50,16 @@ bool canEncode(QStringView text)
     return true;
 }
 
-namespace {
-
-// One character at a time through the table, from..to.
-inline bool encodeEach(const char16_t *in, char *data, qsizetype from, qsizetype to)
-{
-    bool all = true;
-    for (qsizetype k = from; k < to; ++k) {
-        const int code = lookup(QChar(in[k]));
-        all &= code >= 0;
-        data[k] = code >= 0 ? char(code) : kSubstitute;
-    }
-    return all;
-}
-
-// Nearly every character is Latin-1 outside 0x80..0x9F and is its own code.
-// A block of 16 such characters is narrowed at once and the table is left
-// alone; only a block holding another character is done again one by one.
-// Returns true when the block is done.
-inline bool encodeLatinBlock(const char16_t *in, char *data)
-{
-#if defined(__SSE2__)
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 8));
-    const __m128i beyondLatin =
-        _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(qint16(0xFF00)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyondLatin, _mm_setzero_si128())) != 0xFFFF)
-        return false;
-    const __m128i bytes = _mm_packus_epi16(low, high);
-    // As signed bytes, 0x80..0x9F are the only ones below 0xA0.
-    if (_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(char(0xA0)))) != 0)
-        return false;
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(data), bytes);
-    return true;
-#else
-    unsigned other = 0;
-    for (int k = 0; k < 16; ++k) {
-        other |= unsigned(in[k] > 0xFF) | unsigned(char16_t(in[k] - 0x80) < 0x20);
-        data[k] = char(in[k]);
-    }
-    return other == 0;
-#endif
-}
-
-} // namespace
-
 QByteArray encode(QStringView text, bool *ok)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    const char16_t *in = text.utf16();
     char *data = out.data();
-    const qsizetype size = text.size();
     bool all = true;
-    qsizetype i = 0;
-    for (; i + 16 <= size; i += 16) {
-        if (!encodeLatinBlock(in + i, data + i))
-            all &= encodeEach(in, data, i, i + 16);
+    for (const QChar c : text) {
+        const int code = lookup(c);
+        all &= code >= 0;
+        *data++ = code >= 0 ? char(code) : kSubstitute;
     }
-    all &= encodeEach(in, data, i, size);
     if (ok)
         *ok = all;
     return out;

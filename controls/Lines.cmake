@@ -1,4 +1,6 @@
 qt_add_library(sillonet_lines STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/LineGeometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LineGeometry.h
     ${CMAKE_CURRENT_LIST_DIR}/Lines.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Lines.h
 )

@@ -5,25 +5,27 @@
 
 #include <algorithm>
 
+TPen::TPen()
+{
+    // A flat cap stops the line at its end point without painting it.
+    m_pen.setCapStyle(Qt::FlatCap);
+    m_pen.setJoinStyle(Qt::MiterJoin);
+}
+
 void TPen::Assign(const TPen &source)
 {
-    if (&source == this)
+    if (m_pen == source.m_pen && m_mode == source.m_mode)
         return;
-    const bool same = m_color == source.m_color && m_width == source.m_width &&
-                      m_style == source.m_style && m_mode == source.m_mode;
-    m_color = source.m_color;
-    m_width = source.m_width;
-    m_style = source.m_style;
+    m_pen = source.m_pen;
     m_mode = source.m_mode;
-    if (!same)
-        changed();
+    changed();
 }
 
 void TPen::setColor(const QColor &color)
 {
-    if (color == m_color)
+    if (color == m_pen.color())
         return;
-    m_color = color;
+    m_pen.setColor(color);
     changed();
 }
 
@@ -31,17 +33,17 @@ void TPen::setWidth(int width)
 {
     // Qt leaves negative pen widths undefined.
     width = std::max(width, 0);
-    if (width == m_width)
+    if (width == m_pen.width())
         return;
-    m_width = width;
+    m_pen.setWidth(width);
     changed();
 }
 
 void TPen::setStyle(Qt::PenStyle style)
 {
-    if (style == m_style)
+    if (style == m_pen.style())
         return;
-    m_style = style;
+    m_pen.setStyle(style);
     changed();
 }
 
@@ -53,170 +55,29 @@ void TPen::setMode(QPainter::CompositionMode mode)
     changed();
 }
 
-QPen TPen::toQPen() const
-{
-    QPen pen(m_color, m_width, m_style);
-    // A flat cap stops the line at its end point without painting it.
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
-}
-
-void TPen::changed()
-{
-    if (m_onChange)
-        m_onChange();
-}
-
 void TBrush::Assign(const TBrush &source)
 {
-    if (&source == this)
+    if (m_brush == source.m_brush)
         return;
-    const bool same = m_color == source.m_color && m_style == source.m_style;
-    m_color = source.m_color;
-    m_style = source.m_style;
-    if (!same)
-        changed();
+    m_brush = source.m_brush;
+    changed();
 }
 
 void TBrush::setColor(const QColor &color)
 {
-    if (color == m_color)
+    if (color == m_brush.color())
         return;
-    m_color = color;
+    m_brush.setColor(color);
     changed();
 }
 
 void TBrush::setStyle(Qt::BrushStyle style)
 {
-    if (style == m_style)
+    if (style == m_brush.style())
         return;
-    m_style = style;
+    m_brush.setStyle(style);
     changed();
 }
-
-void TBrush::changed()
-{
-    if (m_onChange)
-        m_onChange();
-}
-
-namespace LineGeometry {
-
-namespace {
-
-// Sizes are worked out in 64 bits and kept within what a widget can take, so
-// no coordinate or pen width overflows into a negative size.
-int widgetExtent(qint64 extent)
-{
-    return int(std::clamp<qint64>(extent, 0, QWIDGETSIZE_MAX));
-}
-
-// A custom point pair is clamped at 0 and makes the control grow to hold it,
-// never shrink.
-void correct(int &to, int &from, int last, int &extent)
-{
-    to = std::max(to, 0);
-    from = std::max(from, 0);
-    if (to > last || from > last)
-        extent = widgetExtent(qint64(std::max(to, from)) + 1);
-}
-
-} // namespace
-
-Plan plan(TLineType line, QSize size, QPoint from, QPoint to, int penWidth)
-{
-    const int w = size.width() - 1;
-    const int h = size.height() - 1;
-    Plan result{from, to, size};
-    switch (line) {
-    case ltCustom: {
-        int width = size.width();
-        int height = size.height();
-        correct(result.to.rx(), result.from.rx(), w, width);
-        correct(result.to.ry(), result.from.ry(), h, height);
-        result.size = QSize(width, height);
-        break;
-    }
-    case ltHorizontal:
-        result.from = QPoint(0, half(h));
-        result.to = QPoint(w, half(h));
-        result.size.setHeight(widgetExtent(10 * qint64(penWidth)));
-        break;
-    case ltVertical:
-        result.from = QPoint(half(w), 0);
-        result.to = QPoint(half(w), h);
-        result.size.setWidth(widgetExtent(10 * qint64(penWidth)));
-        break;
-    case ltTop:
-        result.from = QPoint(0, 0);
-        result.to = QPoint(w, 0);
-        break;
-    case ltBottom:
-        result.from = QPoint(0, h);
-        result.to = QPoint(w, h);
-        break;
-    case ltLeft:
-        result.from = QPoint(0, 0);
-        result.to = QPoint(0, h);
-        break;
-    case ltRight:
-        result.from = QPoint(w, 0);
-        result.to = QPoint(w, h);
-        break;
-    case ltUpDiagonal:
-        result.from = QPoint(0, h);
-        result.to = QPoint(w, 0);
-        break;
-    case ltDownDiagonal:
-        result.from = QPoint(0, 0);
-        result.to = QPoint(w, h);
-        break;
-    }
-    return result;
-}
-
-QSize resized(TLineType oldLine, TLineType newLine, QSize size)
-{
-    constexpr int kSide = 65;
-    const int width = size.width();
-    const int height = size.height();
-    if (oldLine == ltHorizontal) {
-        switch (newLine) {
-        case ltVertical:
-            return QSize(height, width);
-        case ltTop:
-        case ltBottom:
-        case ltUpDiagonal:
-        case ltDownDiagonal:
-            return QSize(width, kSide);
-        case ltLeft:
-        case ltRight:
-            return QSize(kSide, width);
-        default:
-            return size;
-        }
-    }
-    if (oldLine == ltVertical) {
-        switch (newLine) {
-        case ltHorizontal:
-            return QSize(height, width);
-        case ltTop:
-        case ltBottom:
-            return QSize(height, kSide);
-        case ltLeft:
-        case ltRight:
-        case ltUpDiagonal:
-        case ltDownDiagonal:
-            return QSize(kSide, height);
-        default:
-            return size;
-        }
-    }
-    return size;
-}
-
-} // namespace LineGeometry
 
 TLine::TLine(QWidget *parent) : QWidget(parent)
 {

@@ -1,64 +1,63 @@
 #pragma once
 
+#include "LineGeometry.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QPainter>
 #include <QPen>
-#include <QPoint>
-#include <QSize>
 #include <QWidget>
 
 #include <functional>
 
-// Where a line control draws its line.
-enum TLineType : quint8
-{
-    ltCustom,
-    ltHorizontal,
-    ltVertical,
-    ltTop,
-    ltBottom,
-    ltLeft,
-    ltRight,
-    ltUpDiagonal,
-    ltDownDiagonal
-};
-
-// Pen of a line control: an attribute object that reports each change of an
-// attribute to the one handler its owner binds. Copied by Assign, never shared.
-class TPen
+// What a pen and a brush share: the one handler their owner binds, told of
+// every change of an attribute.
+class TChangeNotifier
 {
 public:
-    TPen() = default;
+    void setOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+protected:
+    void changed() const
+    {
+        if (m_onChange)
+            m_onChange();
+    }
+
+private:
+    std::function<void()> m_onChange;
+};
+
+// Pen of a line control. Copied by Assign, never shared, so that a change
+// reaches only the handler of the control that owns it.
+class TPen : public TChangeNotifier
+{
+public:
+    TPen();
     TPen(const TPen &) = delete;
     TPen &operator=(const TPen &) = delete;
 
     void Assign(const TPen &source);
-    void setOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
 
-    QColor Color() const { return m_color; }
+    QColor Color() const { return m_pen.color(); }
     void setColor(const QColor &color);
-    int Width() const { return m_width; }
+    int Width() const { return m_pen.width(); }
     void setWidth(int width);
-    Qt::PenStyle Style() const { return m_style; }
+    Qt::PenStyle Style() const { return m_pen.style(); }
     void setStyle(Qt::PenStyle style);
+    // A QPen carries no raster operation: the painter takes it apart.
     QPainter::CompositionMode Mode() const { return m_mode; }
     void setMode(QPainter::CompositionMode mode);
 
-    QPen toQPen() const;
+    const QPen &toQPen() const { return m_pen; }
 
 private:
-    void changed();
-
-    QColor m_color = Qt::black;
-    int m_width = 1;
-    Qt::PenStyle m_style = Qt::SolidLine;
+    QPen m_pen;
     QPainter::CompositionMode m_mode = QPainter::CompositionMode_SourceOver;
-    std::function<void()> m_onChange;
 };
 
 // Brush of a line control; the same contract as TPen.
-class TBrush
+class TBrush : public TChangeNotifier
 {
 public:
     TBrush() = default;
@@ -66,49 +65,17 @@ public:
     TBrush &operator=(const TBrush &) = delete;
 
     void Assign(const TBrush &source);
-    void setOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
 
-    QColor Color() const { return m_color; }
+    QColor Color() const { return m_brush.color(); }
     void setColor(const QColor &color);
-    Qt::BrushStyle Style() const { return m_style; }
+    Qt::BrushStyle Style() const { return m_brush.style(); }
     void setStyle(Qt::BrushStyle style);
 
-    QBrush toQBrush() const { return QBrush(m_color, m_style); }
+    const QBrush &toQBrush() const { return m_brush; }
 
 private:
-    void changed();
-
-    QColor m_color = Qt::white;
-    Qt::BrushStyle m_style = Qt::SolidPattern;
-    std::function<void()> m_onChange;
+    QBrush m_brush{Qt::white, Qt::SolidPattern};
 };
-
-// The geometry of a line control, apart from any painting.
-namespace LineGeometry {
-
-// What one paint does: the points it draws (and stores) and the size the
-// control has afterwards.
-struct Plan
-{
-    QPoint from;
-    QPoint to;
-    QSize size;
-};
-
-// Halves truncate toward zero: 9 gives 4, -1 gives 0.
-constexpr int half(int value)
-{
-    return value / 2;
-}
-
-// The paint of a control of the given size; from/to are the stored points,
-// used (and corrected) only under ltCustom.
-Plan plan(TLineType line, QSize size, QPoint from, QPoint to, int penWidth);
-
-// The size after the placement changes from oldLine to newLine.
-QSize resized(TLineType oldLine, TLineType newLine, QSize size);
-
-} // namespace LineGeometry
 
 // A windowless control that draws one straight line inside its bounds.
 class TLine : public QWidget

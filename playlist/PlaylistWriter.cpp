@@ -2,40 +2,18 @@
 
 #include "AppError.h"
 #include "Cp1252.h"
+#include "SystemReason.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// The operating system's own words for an error, in French like the rest of
-// the message whatever the session's language, where the French locale is
-// installed; otherwise in the session's language.
-QString systemReason(int error)
-{
-    static const locale_t french = [] {
-        for (const char *name : {"fr_FR.UTF-8", "fr_FR.utf8"}) {
-            if (const locale_t locale =
-                    newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, name, locale_t(nullptr)))
-                return locale;
-        }
-        return locale_t(nullptr);
-    }();
-    if (french != locale_t(nullptr))
-        return QString::fromUtf8(strerror_l(error, french));
-    char buffer[256];
-    // GNU strerror_r: the text may or may not be put in buffer.
-    const char *text = strerror_r(error, buffer, sizeof buffer);
-    return QString::fromLocal8Bit(text);
-}
 
 [[noreturn]] void failCreate(const QString &path, const QString &reason)
 {
@@ -74,14 +52,23 @@ void keepGroup(int fd, const struct stat &old)
 
 } // namespace
 
-QByteArray PlaylistWriter::bytes(const QString &listText)
+QByteArray PlaylistWriter::bytes(const QString &listText, PlaylistEncoding encoding)
 {
+    // No byte-order mark: several players take it for part of the first
+    // track's name.
+    if (encoding == PlaylistEncoding::Utf8)
+        return listText.toUtf8();
     return Cp1252::encode(listText);
 }
 
 void PlaylistWriter::write(const QString &path, const QString &listText)
 {
-    const QByteArray data = bytes(listText);
+    write(path, listText, encodingForName(path));
+}
+
+void PlaylistWriter::write(const QString &path, const QString &listText, PlaylistEncoding encoding)
+{
+    const QByteArray data = bytes(listText, encoding);
     if (path.isEmpty())
         failCreate(path, systemReason(ENOENT));
     const QByteArray native = QFile::encodeName(path);

@@ -10,7 +10,9 @@ namespace {
 // The extension a bare name gets, by type (index from 0).
 QString suffixOf(int index)
 {
-    return index == 1 ? QStringLiteral("txt") : QStringLiteral("m3u");
+    static const QString suffixes[] = {QStringLiteral("m3u"), QStringLiteral("txt"),
+                                       QStringLiteral("m3u8")};
+    return suffixes[index >= 0 && index < 3 ? index : 0];
 }
 
 // The type a filter names. With the patterns hidden, Qt reports the filter by
@@ -40,13 +42,15 @@ QString nearestExistingFolder(QString path)
 
 QStringList SaveDialog::typeNames()
 {
-    return {tr("Fichier PlayList (.m3u)"), tr("Fichier Texte (.txt)")};
+    return {tr("Fichier PlayList (.m3u)"), tr("Fichier Texte (.txt)"),
+            tr("Fichier PlayList UTF-8 (.m3u8)")};
 }
 
 QStringList SaveDialog::nameFilters()
 {
     const QStringList names = typeNames();
-    return {names.at(0) + QStringLiteral(" (*.m3u)"), names.at(1) + QStringLiteral(" (*.txt)")};
+    return {names.at(0) + QStringLiteral(" (*.m3u)"), names.at(1) + QStringLiteral(" (*.txt)"),
+            names.at(2) + QStringLiteral(" (*.m3u8)")};
 }
 
 bool SaveDialog::execute(QWidget *parent)

@@ -28,8 +28,12 @@ public:
     // After a confirmed dialog, the full path chosen.
     QString fileName() const { return m_fileName; }
 
-    // The selected type, 1 for the playlist, 2 for plain text.
+    // The selected type: 1 for the playlist, 2 for plain text, 3 for the UTF-8
+    // playlist.
     int filterIndex() const { return m_filterIndex; }
+    // A playlist taken back from a file: the next showing starts with that
+    // file's type, as after a confirmed save of it.
+    void setFilterIndex(int index) { m_filterIndex = index; }
 
     // Shows the dialog, modal, and returns whether the user confirmed it.
     bool execute(QWidget *parent);

@@ -20,10 +20,6 @@ qreal screenDpi()
     return kDefaultScreenDpi;
 }
 
-// The spooler's status for its last request, as libcups numbers it: anything
-// above "successful-ok-events-complete" is a refusal.
-constexpr int kLastSuccessfulStatus = 0x0007;
-
 // Qt hands a job to CUPS only when the painter ends and drops the answer, so a
 // queue that refuses the job (stopped accepting, or gone) would fail in silence.
 // The spooler's verdict on that last request is still there to read. libcups is
@@ -31,18 +27,18 @@ constexpr int kLastSuccessfulStatus = 0x0007;
 // Qt's CUPS plugin has loaded it by the time a job is handed over, privately,
 // so the call is looked up in that very library; when no plugin loaded it, no
 // job went through CUPS and there is nothing to read.
-bool spoolerRefusedLastJob(const QPrinter &printer)
+std::optional<int> lastSpoolerStatus(const QPrinter &printer)
 {
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
-        return false;
+        return std::nullopt;
     void *cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
     if (!cups)
-        return false;
+        return std::nullopt;
     using LastError = int (*)();
     const auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
-    const bool refused = lastError && lastError() > kLastSuccessfulStatus;
+    const std::optional<int> status = lastError ? std::optional<int>(lastError()) : std::nullopt;
     dlclose(cups);
-    return refused;
+    return status;
 }
 
 } // namespace
@@ -72,11 +68,25 @@ bool PainterSurface::endJob()
     if (!m_painter.isActive())
         return false;
     const bool ended = m_painter.end();
+    // Read at once: CUPS keeps one status per thread, that of its last request,
+    // and ending the painter is what handed the job over. Any later call into
+    // CUPS (a printer's state, the next dialog's list of queues) replaces it.
+    const std::optional<int> spooler = lastSpoolerStatus(m_printer);
     m_metrics.reset();
     const QPrinter::PrinterState state = m_printer.printerState();
     if (!ended || state == QPrinter::Error || state == QPrinter::Aborted)
         return false;
-    return !spoolerRefusedLastJob(m_printer);
+    return !spooler || spoolerAccepted(*spooler);
+}
+
+bool PainterSurface::spoolerAccepted(int ippStatus)
+{
+    // IPP numbers its outcomes by class: 0x0000 to 0x00FF are "successful-ok"
+    // and its variants (attributes ignored or substituted, conflicting, events
+    // complete...); informational, redirection, client and server errors lie
+    // above, and CUPS's own failures above those or below zero.
+    constexpr int kLastSuccessful = 0x00FF;
+    return ippStatus >= 0 && ippStatus <= kLastSuccessful;
 }
 
 void PainterSurface::newPage()

@@ -44,6 +44,9 @@ public:
     // The average width of a character: the face's own figure where it is
     // usable, which it is not for some old faces.
     static int averageCharWidth(const QFontMetrics &metrics);
+    // Whether the spooler's answer to a job (an IPP status, as libcups gives
+    // it) means that it took the job.
+    static bool spoolerAccepted(int ippStatus);
 
 private:
     QPrinter &m_printer;

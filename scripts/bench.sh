@@ -41,6 +41,7 @@ QT_QPA_PLATFORM=offscreen run memory "$BENCH/bench_memory"
 QT_QPA_PLATFORM=offscreen run entry "$BENCH/bench_entry"
 QT_QPA_PLATFORM=offscreen run keystroke "$BENCH/bench_keystroke"
 QT_QPA_PLATFORM=offscreen run paste "$BENCH/bench_paste"
+QT_QPA_PLATFORM=offscreen run open "$BENCH/bench_open"
 
 declare -A v
 # Qt programs print in the user's locale, which may write a decimal comma.
@@ -72,18 +73,24 @@ done
 row "memory per line" "$(fmt "$(get memory_per_line_bytes)" 0) B/line" \
     "$(fmt "$(get memory_per_line_text_bytes)" 0) B of text" "$(fmt "$(get memory_per_line_ratio)" 1)" \
     "linear" "$(LC_ALL=C awk -v l="$(get memory_per_line_linearity)" 'BEGIN { print (l != "n/a" && l <= 1.5) ? "ok" : "check" }')"
+# The save's target is the program's own time (beyond the bare write), within
+# one frame and growing in proportion; the ratio to the bare write is shown
+# for information.
 row "save 100,000 lines" "$(fmt "$(get save_program_ms_median)") ms ($(fmt "$(get save_program_ms_spread_pct)" 0)%)" \
-    "$(fmt "$(get save_anchor_ms_median)") ms (QSaveFile)" "$(fmt "$(get save_ratio)")" "<= 50 ms, 1.2" \
-    "$( [[ $(verdict "$(get save_program_ms_median)" "<=" 50) == ok && $(verdict "$(get save_ratio)" "<=" 1.2) == ok ]] && echo ok || echo MISSED)"
+    "$(fmt "$(get save_anchor_ms_median)") ms (QSaveFile)" "$(fmt "$(get save_ratio)")" "own <= 16 ms" \
+    "$(verdict "$(get save_own_ms_median)" "<=" 16)"
+row "save, own time" "$(fmt "$(get save_own_ms_median)") ms (100,000 lines)" \
+    "$(fmt "$(get save_own_small_ms_median)") ms (10,000)" "$(fmt "$(get save_own_growth)")" "linear" \
+    "$(LC_ALL=C awk -v g="$(get save_own_growth)" 'BEGIN { print (g != "n/a" && g <= 1.5) ? "ok" : "check" }')"
 row "print, per page" "$(fmt "$(get print_10000_ms_per_page_median)") ms (10,000 lines)" \
     "$(fmt "$(get print_1000_ms_per_page_median)") ms (1,000)" "$(fmt "$(get print_ratio)")" "ratio <= 1.2" \
     "$(verdict "$(get print_ratio)" "<=" 1.2)"
 row "help, default topic" "$(fmt "$(get help_program_ms_median)") ms ($(fmt "$(get help_program_ms_spread_pct)" 0)%)" \
     "$(fmt "$(get help_anchor_ms_median)") ms (chmlib)" "$(fmt "$(get help_ratio)" 1)" "<= 100 ms" \
     "$(verdict "$(get help_program_ms_median)" "<=" 100)"
-row "entry step, 100,000" "$(fmt "$(get median_ms_100000)" 3) ms, max $(fmt "$(get max_ms_100000)" 1)" \
-    "(100 lines)" "$(fmt "$(get ratio)")" "1 ms, 16, 2" \
-    "$( [[ $(verdict "$(get median_ms_100000)" "<=" 1) == ok && $(verdict "$(get max_ms_100000)" "<=" 16) == ok && $(verdict "$(get ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
+row "entry step, 100,000" "$(fmt "$(get entry_100000_median_ms)" 3) ms, max $(fmt "$(get entry_100000_max_ms)" 1)" \
+    "(100 lines)" "$(fmt "$(get entry_ratio)")" "1 ms, 16, 2" \
+    "$( [[ $(verdict "$(get entry_100000_median_ms)" "<=" 1) == ok && $(verdict "$(get entry_100000_max_ms)" "<=" 16) == ok && $(verdict "$(get entry_ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
 row "key in list, 100,000" "$(fmt "$(get keystroke_100000_median_ms)" 3) ms, max $(fmt "$(get keystroke_100000_max_ms)" 1)" \
     "$(fmt "$(get keystroke_100_median_ms)" 3) ms (100 lines)" "$(fmt "$(get keystroke_ratio)")" "1 ms, 2" \
     "$( [[ $(verdict "$(get keystroke_100000_median_ms)" "<=" 1) == ok && $(verdict "$(get keystroke_ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
@@ -100,6 +107,11 @@ paste_row "paste, title field" title
 paste_row "paste, number field" number
 paste_row "paste, unlocked list" list
 paste_row "entry of a long title" entry
+paste_row "paste, no-break title" nbsp_title
+paste_row "entry, no-break title" nbsp_entry
 paste_row "paste, plain QLineEdit" anchor "(anchor)"
+row "open 100,000 lines" "$(fmt "$(get open_100000_ms_median)") ms ($(fmt "$(get open_100000_ms_spread_pct)" 0)%)" \
+    "$(fmt "$(get open_10000_ms_median)") ms (10,000 lines)" "$(fmt "$(get open_ratio)")" "<= 500 ms, 1.5" \
+    "$( [[ $(verdict "$(get open_100000_ms_median)" "<=" 500) == ok && $(verdict "$(get open_ratio)" "<=" 1.5) == ok ]] && echo ok || echo MISSED)"
 echo
 echo "bench: figures in $OUT, logs in $BENCH/*.log"

@@ -15,6 +15,8 @@ packages=(
   cups-daemon cups-client e2fsprogs libclang-rt-14-dev clang llvm
   dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin file
   at-spi2-core python3-pyatspi dbus-x11 time
+  # music players that must find the tracks of a saved playlist
+  mpv vlc-bin vlc-plugin-base
 )
 
 missing=()

@@ -23,18 +23,19 @@ esac
 
 # name: binary in the build tree, folder of its corpus, seeds and dictionary,
 # regression folder, longest input.
-targets=(chm html cp1252 title print)
+targets=(chm html cp1252 title print playlist)
 declare -A binary=(
-  [chm]=helpviewer/fuzz/fuzz_chm [html]=helpviewer/fuzz/fuzz_html
-  [cp1252]=fuzz/fuzz_cp1252 [title]=fuzz/fuzz_title [print]=fuzz/fuzz_print)
+  [chm]=fuzz/fuzz_chm [html]=fuzz/fuzz_html
+  [cp1252]=fuzz/fuzz_cp1252 [title]=fuzz/fuzz_title [print]=fuzz/fuzz_print
+  [playlist]=fuzz/fuzz_playlist)
 declare -A home=(
-  [chm]=helpviewer/fuzz/chm [html]=helpviewer/fuzz/html
-  [cp1252]=fuzz/cp1252 [title]=fuzz/title [print]=fuzz/print)
+  [chm]=fuzz/chm [html]=fuzz/html
+  [cp1252]=fuzz/cp1252 [title]=fuzz/title [print]=fuzz/print [playlist]=fuzz/playlist)
 declare -A regressions=(
-  [chm]=tests/help/regressions [html]=helpviewer/fuzz/html/regressions
+  [chm]=tests/help/regressions [html]=fuzz/html/regressions
   [cp1252]=fuzz/cp1252/regressions [title]=fuzz/title/regressions
-  [print]=fuzz/print/regressions)
-declare -A max_len=([chm]=65536 [html]=16384 [cp1252]=4096 [title]=4096 [print]=4096)
+  [print]=fuzz/print/regressions [playlist]=fuzz/playlist/regressions)
+declare -A max_len=([chm]=65536 [html]=16384 [cp1252]=4096 [title]=4096 [print]=4096 [playlist]=4096)
 
 configure() { # build-dir extra-cmake-flags...
   local dir=$1
@@ -48,7 +49,7 @@ build_all() {
     $(for t in "${targets[@]}"; do basename "${binary[$t]}"; done)
   # The help reader starts from a one-page help file and from the real one.
   mkdir -p "$build/fuzz-seeds/chm"
-  cp "$build/helpviewer/fuzz/seeds/mini.chm" "$build/app/Sillonet.chm" "$build/fuzz-seeds/chm/"
+  cp "$build/fuzz/seeds/mini.chm" "$build/app/Sillonet.chm" "$build/fuzz-seeds/chm/"
 }
 
 # Where a target's inputs come from: its kept corpus, then its seeds.

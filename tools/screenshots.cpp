@@ -3,35 +3,37 @@
 // save dialog, the confirmation box, the about box and the help window.
 #include "AppFonts.h"
 #include "AppPaths.h"
+#include "HelpBrowser.h"
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
 #include "MainWindow.h"
+#include "NextModal.h"
 #include "QtTranslation.h"
+#include "SchemeContrast.h"
 #include "TitleEdit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace {
 
 QString g_outDir;
 
-void settle(int ms = 400)
-{
-    QTest::qWait(ms);
-}
+// Between two looks at something that takes its own time (the window
+// manager's frame, a dialog filling itself in).
+constexpr int kPollMs = 100;
+constexpr int kPatienceMs = 15000;
 
 // The frame the window manager drew around the window, in device pixels. Qt's
 // own frame geometry is worked out once, and on a busy machine that can be
@@ -62,10 +64,15 @@ std::optional<QRect> deviceFrame(QWidget *window)
     return client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
 }
 
-// The window with its frame, cut from the screen.
+// The window with its frame, cut from the screen once the window manager has
+// placed and framed it and the picture holds still: the manager draws its frame
+// in its own time, and a dialog may still be filling itself in (the save dialog
+// reads its folder on a thread of its own).
 void shoot(QWidget *window, const QString &name)
 {
-    settle();
+    if (!QTest::qWaitForWindowExposed(window))
+        std::fprintf(stderr, "screenshots: %s was never shown\n", qPrintable(name));
+    window->repaint();
     QScreen *screen = QGuiApplication::primaryScreen();
     const auto placed = [window, screen]() -> std::optional<QRect> {
         if (!window->isVisible())
@@ -78,52 +85,41 @@ void shoot(QWidget *window, const QString &name)
             return std::nullopt;
         return frame;
     };
-    // The window manager may still be placing the window, and a busy machine
-    // may take seconds to map it.
-    std::optional<QRect> frame = placed();
-    for (int i = 0; i < 50 && !frame; ++i) {
-        settle(200);
-        frame = placed();
+    QImage picture;
+    int stillFor = 0;
+    for (QDeadlineTimer patience(kPatienceMs); !patience.hasExpired() && stillFor < 2;) {
+        QTest::qWait(kPollMs);
+        const std::optional<QRect> frame = placed();
+        const QImage root = screen->grabWindow(0).toImage();
+        if (!frame || !root.rect().contains(*frame)) {
+            stillFor = 0;
+            continue;
+        }
+        const QImage now = root.copy(*frame);
+        stillFor = now == picture ? stillFor + 1 : 0;
+        picture = now;
     }
     const QString path = g_outDir + u'/' + name;
-    QPixmap picture;
-    if (frame) {
-        const QPixmap root = screen->grabWindow(0);
-        if (root.rect().contains(*frame))
-            picture = root.copy(*frame);
-    }
-    if (picture.isNull() || !picture.save(path)) {
+    if (stillFor < 2 || !picture.save(path)) {
         std::fprintf(stderr, "screenshots: could not take %s\n", qPrintable(path));
         return;
     }
     std::printf("screenshots: %s\n", qPrintable(path));
 }
 
-// Runs the command; while its modal window is open, photographs it and closes it.
+// Runs the command; once its modal window is up and active, photographs it and
+// closes it.
 void shootModal(const std::function<void()> &command, const QString &name)
 {
-    // Waits for the command's modal window (a busy machine may take a while),
-    // photographs it and closes it.
-    auto *poll = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, name] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && ++*tries < 100)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (!modal) {
-            std::fprintf(stderr, "screenshots: no dialog for %s\n", qPrintable(name));
-            return;
-        }
-        settle(600);
-        shoot(modal, name);
-        QTest::keyClick(modal, Qt::Key_Escape);
-        if (modal->isVisible())
-            modal->close();
-    });
-    poll->start(100);
+    const auto answer = NextModal::answer(
+        [name](QWidget *modal) {
+            shoot(modal, name);
+            QTest::keyClick(modal, Qt::Key_Escape);
+        },
+        NextModal::Wait::Keyboard, kPatienceMs);
     command();
+    if (!answer.answered())
+        std::fprintf(stderr, "screenshots: no dialog for %s\n", qPrintable(name));
 }
 
 } // namespace
@@ -134,6 +130,7 @@ int main(int argc, char *argv[])
     installQtTranslation(app);
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());
+    SchemeContrast::followScheme();
     g_outDir = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"))
                    .absolutePath();
     const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
@@ -181,16 +178,20 @@ int main(int argc, char *argv[])
         shootModal([form] { form->findChild<QAction *>(QStringLiteral("Aproposde1"))->trigger(); },
                    QStringLiteral("about.png"));
         form->findChild<QAction *>(QStringLiteral("Rubriquesdelaide1"))->trigger();
-        settle(800);
-        const QList<HelpWindow *> windows = HelpEngine::windows();
-        if (!windows.isEmpty())
-            shoot(windows.first(), QStringLiteral("help.png"));
+        const auto helpShown = [] {
+            const QList<HelpWindow *> windows = HelpEngine::windows();
+            return !windows.isEmpty() && !windows.first()->browser()->toPlainText().isEmpty();
+        };
+        if (QTest::qWaitFor(helpShown, kPatienceMs))
+            shoot(HelpEngine::windows().first(), QStringLiteral("help.png"));
+        else
+            std::fprintf(stderr, "screenshots: the help window did not show its page\n");
     }
 
     form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
         return FileCommands::Answer::Non;
     };
     form->close();
-    settle(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

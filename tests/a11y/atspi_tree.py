@@ -24,12 +24,12 @@ def find_app(deadline):
     return None
 
 
-def walk(node, depth, names, roles):
+def walk(node, depth, names, roles, lines):
     try:
         name, role = node.name, node.getRoleName()
     except Exception:
         return
-    print("  " * depth + f"{role}: {name!r}")
+    lines.append("  " * depth + f"{role}: {name!r}")
     if name:
         names.add(name)
         roles.setdefault(name, role)
@@ -37,7 +37,7 @@ def walk(node, depth, names, roles):
     if name == TOOL_BAR:
         roles[TOOL_BAR + " > "] = [child.getRoleName() for child in kids]
     for child in kids:
-        walk(child, depth + 1, names, roles)
+        walk(child, depth + 1, names, roles, lines)
 
 
 def check_tool_bar(roles):
@@ -59,10 +59,17 @@ def main():
     if app is None:
         print("FAIL: the program never showed up on the accessibility bus")
         return 1
-    time.sleep(1)
-    names, roles = set(), {}
-    walk(app, 0, names, roles)
-    missing = sorted(EXPECTED - names)
+    # The window may still be putting its controls on the bus: read the tree
+    # again until every expected name is there, or the time is up.
+    deadline = time.time() + 20
+    while True:
+        names, roles, lines = set(), {}, []
+        walk(app, 0, names, roles, lines)
+        missing = sorted(EXPECTED - names)
+        if not missing or time.time() >= deadline:
+            break
+        time.sleep(0.2)
+    print("\n".join(lines))
     if missing:
         print("FAIL: no accessible object named", ", ".join(missing))
         return 1

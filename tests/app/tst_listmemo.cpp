@@ -4,9 +4,9 @@
 #include <QClipboard>
 #include <QTest>
 
-// The list's wrapping of very long lines: a word too long for any line makes
-// the list break lines anywhere, and its display lines still hold the text
-// exactly once, in order.
+// The list's wrapping of very long lines: a run too long for any line makes
+// the list break lines anywhere for as long as it holds one, and its display
+// lines still hold the text exactly once, in order.
 class TstListMemo : public QObject
 {
     Q_OBJECT
@@ -14,6 +14,10 @@ class TstListMemo : public QObject
 private slots:
     void longWord_data();
     void longWord();
+    void runAcrossAppend();
+    void wordWrapComesBack_data();
+    void wordWrapComesBack();
+    void countFollowsFont();
     void listTextKeepsEveryLine_data();
     void listTextKeepsEveryLine();
 };
@@ -28,6 +32,28 @@ QString words(qsizetype size)
     return text.left(size);
 }
 
+// Letters and no-break spaces in turn: no break opportunity anywhere.
+QString noBreak(qsizetype size)
+{
+    QString text;
+    while (text.size() < size)
+        text += QStringLiteral("a\u00A0");
+    return text.left(size);
+}
+
+// Words of half a line's width: fewer display lines once breaking anywhere.
+QString halfWidthWords()
+{
+    return QStringList(12, QString(30, u'c')).join(u' ');
+}
+
+void showAt300(TListMemo &memo)
+{
+    memo.resize(300, 200);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+}
+
 } // namespace
 
 void TstListMemo::longWord_data()
@@ -39,6 +65,8 @@ void TstListMemo::longWord_data()
     QTest::newRow("pasted unbroken") << QString(5000, u'b') << true << true;
     QTest::newRow("appended words") << words(5000) << false << false;
     QTest::newRow("pasted words") << words(5000) << true << false;
+    QTest::newRow("appended no-break spaces") << noBreak(5000) << false << true;
+    QTest::newRow("pasted no-break spaces") << noBreak(5000) << true << true;
 }
 
 void TstListMemo::longWord()
@@ -78,6 +106,99 @@ void TstListMemo::longWord()
     memo.clearList();
     QVERIFY(!memo.wrapsAnywhere());
     QCOMPARE(memo.displayLineCount(), 0);
+}
+
+void TstListMemo::runAcrossAppend()
+{
+    // The last line, its final break deleted by hand, and the next track line
+    // make one run, though neither piece is long.
+    TListMemo memo;
+    showAt300(memo);
+    memo.appendListText(QString(600, u'a'));
+    QVERIFY(!memo.wrapsAnywhere());
+    memo.appendListText(QString(600, u'a') + QStringLiteral(".mp3\r\n"));
+    QVERIFY(memo.wrapsAnywhere());
+}
+
+void TstListMemo::wordWrapComesBack_data()
+{
+    QTest::addColumn<QString>("longLine");
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("appended run") << QString(5000, u'a') << false;
+    QTest::newRow("pasted no-break spaces") << noBreak(5000) << true;
+}
+
+// Once the long line is deleted by hand, the list counts and breaks its lines
+// as a list that never held one; undo brings the run and the mode back.
+void TstListMemo::wordWrapComesBack()
+{
+    QFETCH(QString, longLine);
+    QFETCH(bool, pasted);
+
+    QString tracks;
+    for (int i = 1; i <= 16; ++i)
+        tracks += QStringLiteral("%1. ").arg(i, 2, 10, QChar(u'0')) + halfWidthWords() +
+                  QStringLiteral(".mp3\r\n");
+    TListMemo fresh;
+    showAt300(fresh);
+    fresh.appendListText(tracks);
+    const int freshCount = fresh.displayLineCount();
+
+    TListMemo memo;
+    showAt300(memo);
+    memo.appendListText(tracks);
+    memo.setReadOnly(false);
+    memo.setFocus();
+    memo.moveCursor(QTextCursor::End);
+    if (pasted) {
+        QApplication::clipboard()->setText(longLine + QStringLiteral("\r\n"));
+        memo.paste();
+    } else {
+        memo.appendListText(longLine + QStringLiteral("\r\n"));
+    }
+    QVERIFY(memo.wrapsAnywhere());
+    // The tracks themselves break elsewhere while the run is there.
+    QVERIFY(memo.displayLine(0) != fresh.displayLine(0));
+
+    // The long line selected with the keyboard and deleted.
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClick(&memo, Qt::Key_Up, Qt::ShiftModifier);
+    while (memo.textCursor().positionInBlock() != 0 ||
+           memo.textCursor().blockNumber() != memo.document()->blockCount() - 2)
+        QTest::keyClick(&memo, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&memo, Qt::Key_Delete);
+    QCOMPARE(memo.listText(), tracks);
+    QVERIFY(!memo.wrapsAnywhere());
+    QCOMPARE(memo.displayLineCount(), freshCount);
+    QCOMPARE(memo.displayLine(0), fresh.displayLine(0));
+
+    QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo.listText(), tracks + longLine + QStringLiteral("\r\n"));
+    QVERIFY(memo.wrapsAnywhere());
+    QVERIFY(memo.displayLineCount() > freshCount);
+}
+
+// The kept count follows a change of font as a fresh list in that font counts.
+void TstListMemo::countFollowsFont()
+{
+    QString tracks;
+    for (int i = 1; i <= 20; ++i)
+        tracks += QStringLiteral("%1. Ouverture de la soirée.mp3\r\n").arg(i, 2, 10, QChar(u'0'));
+    QFont large = QApplication::font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+
+    TListMemo memo;
+    showAt300(memo);
+    memo.appendListText(tracks);
+    QCOMPARE(memo.displayLineCount(), 20);
+    memo.setFont(large);
+
+    TListMemo fresh;
+    fresh.setFont(large);
+    showAt300(fresh);
+    fresh.appendListText(tracks);
+    QVERIFY(fresh.displayLineCount() > 20);
+    QCOMPARE(memo.displayLineCount(), fresh.displayLineCount());
 }
 
 void TstListMemo::listTextKeepsEveryLine_data()

@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -570,11 +569,9 @@ void TestMainWindow::noEntryWhenFocusLeavesTheWindow()
     ui()->edTitre->setText(QStringLiteral("En cours"));
 
     // A menu opens and closes.
-    QTimer::singleShot(100, [] {
-        if (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-    });
+    const auto menu = NextModal::answerPopup([](QWidget *popup) { popup->close(); });
     ui()->Fichier1->exec(QPoint(0, 0));
+    QVERIFY(menu.answered());
     // Another window becomes active, then this one again.
     QWidget other;
     other.show();

@@ -7,8 +7,7 @@ set -euo pipefail
 exe=$1
 pictures=$2
 here=$(cd "$(dirname "$0")" && pwd)
-command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is missing"; exit 0; }
-command -v openbox >/dev/null || { echo "SKIP: openbox is missing"; exit 0; }
+desktop="$here/../../scripts/with-desktop.sh"
 mkdir -p "$pictures"
 rm -f "$pictures"/*.png
 scratch=$(mktemp -d)
@@ -22,18 +21,7 @@ run() { # scheme, then environment assignments
     -u DESKTOP_SESSION -u GTK_THEME -u XDG_CONFIG_DIRS \
     HOME="$scratch/$scheme" XDG_CONFIG_HOME="$scratch/$scheme/.config" \
     QT_QPA_PLATFORM=xcb CONTRAST_SCHEME="$scheme" CONTRAST_PICTURES="$pictures" "$@" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-      openbox >/dev/null 2>&1 &
-      wm=$!
-      for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.1
-      done
-      "$1"
-      status=$?
-      kill $wm 2>/dev/null || true
-      exit $status
-    ' contrast "$exe"
+    bash "$desktop" "$exe"
 }
 
 run light

@@ -3,7 +3,7 @@
 # sees them, and checks that each came out whole.
 set -euo pipefail
 build=$1
-command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is missing"; exit 0; }
+command -v identify >/dev/null || { echo "SKIP: identify (imagemagick) is missing"; exit 0; }
 bash "$(dirname "$0")/../../scripts/screenshots.sh" "$build"
 out="$build/screenshots"
 check() { # name min-width min-height

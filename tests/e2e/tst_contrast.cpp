@@ -13,6 +13,8 @@
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
 #include "MainWindow.h"
+#include "NextModal.h"
+#include "SchemeContrast.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
@@ -30,10 +32,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -48,20 +51,47 @@ bool darkScheme()
     return qEnvironmentVariable("CONTRAST_SCHEME") == u"dark";
 }
 
-// What reached the screen inside the window, in device pixels.
+// What reached the screen inside the window, in device pixels. The window is
+// painted anew and handed to the X server before it is read back: both go over
+// the same connection, in order, so the picture holds what was painted.
 QImage picture(QWidget *window)
 {
-    QTest::qWait(300);
-    const QImage image = window->windowHandle()
-                             ->screen()
-                             ->grabWindow(window->winId())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("%s: never exposed", qPrintable(window->objectName()));
+    // The X server shows what the window painted once the window manager has
+    // framed and mapped it, which comes after Qt takes it for exposed: the
+    // picture is read until it is what the window paints itself.
+    window->repaint();
+    const auto screen = [window] {
+        return window->windowHandle()
+            ->screen()
+            ->grabWindow(window->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto own = [window] {
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QImage image = screen();
+    if (!QTest::qWaitFor([&] { return (image = screen()) == own(); }, 10000))
+        qWarning("%s: the screen never showed what the window painted",
+                 qPrintable(window->objectName()));
     const QString folder = qEnvironmentVariable("CONTRAST_PICTURES", QStringLiteral("contrast"));
     QDir().mkpath(folder);
     const QString scheme = darkScheme() ? QStringLiteral("dark") : QStringLiteral("light");
     image.save(QStringLiteral("%1/%2-%3.png").arg(folder, scheme, window->objectName()));
     return image;
+}
+
+// The colour that most of the counted pixels have.
+QRgb mostCommon(const QHash<QRgb, int> &counts)
+{
+    QRgb colour = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), colour = it.key();
+    return colour;
 }
 
 // A block of text: its background is the colour most of its pixels have, and
@@ -74,11 +104,7 @@ double blockContrast(const QImage &image, const QRect &block)
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             ++counts[image.pixel(x, y)];
-    QRgb background = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            most = it.value(), background = it.key();
+    const QRgb background = mostCommon(counts);
     double strongest = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (it.key() != background)
@@ -160,20 +186,46 @@ QList<TextBlock> textBlocks(QWidget *window)
     return blocks;
 }
 
+// The colour most pixels of a thin ring just outside the rectangle have: the
+// face the control stands on.
+QColor faceAround(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect outer = rect.adjusted(-3, -3, 3, 3) & image.rect();
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x = outer.left(); x <= outer.right(); ++x)
+            if (!rect.contains(x, y))
+                ++counts[image.pixel(x, y)];
+    return QColor(mostCommon(counts));
+}
+
+// How far a control's edge stands out from the face around it: the strongest
+// contrast among the pixels of its outer band, or of the whole rectangle for
+// no band (a radio indicator, whose inside holds nothing else).
+double edgeContrast(const QImage &image, const QRect &rect, int band)
+{
+    const QColor face = faceAround(image, rect);
+    const QRect inner = band > 0 ? rect.adjusted(band, band, -band, -band) : QRect();
+    double strongest = 1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (!inner.contains(x, y))
+                strongest = std::max(strongest, contrastRatio(QColor(image.pixel(x, y)), face));
+    return strongest;
+}
+
 // Runs a command that opens a modal box and hands the box to the check while
 // it is open; the box is closed afterwards.
 void whileModal(const std::function<void()> &command, const std::function<void(QWidget *)> &check)
 {
-    bool seen = false;
-    QTimer::singleShot(200, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QTRY_VERIFY_WITH_TIMEOUT((modal = QApplication::activeModalWidget()), 10000);
-        seen = true;
-        check(modal);
-        modal->close();
-    });
+    const auto answer = NextModal::answer(
+        [&check](QWidget *modal) {
+            check(modal);
+            modal->close();
+        },
+        NextModal::Wait::Keyboard);
     command();
-    QVERIFY(seen);
+    QVERIFY(answer.answered());
 }
 
 } // namespace
@@ -188,6 +240,8 @@ private slots:
     void schemeTookHold();
     void textsReadable_data();
     void textsReadable();
+    void edgesVisible_data();
+    void edgesVisible();
 
 private:
     void checkWindow(QWidget *window);
@@ -203,6 +257,7 @@ void TestContrast::initTestCase()
     Beep::setSilent(true);
     AppFonts::registerWindowFont();
     QApplication::setFont(AppFonts::windowFont());
+    SchemeContrast::followScheme();
     m_engine = std::make_unique<HelpEngineLoader>();
     m_form = new TForm1;
     m_form->show();
@@ -309,6 +364,60 @@ void TestContrast::textsReadable()
         help->setObjectName(QStringLiteral("help"));
         checkWindow(help);
         help->close();
+    }
+}
+
+void TestContrast::edgesVisible_data()
+{
+    // The unselected extension items and both fields, none of them focused:
+    // a focus frame or a selected dot would stand out on any scheme.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("indicator");
+    QTest::newRow("number field") << QStringLiteral("aledNumero") << false;
+    QTest::newRow("title field") << QStringLiteral("edTitre") << false;
+    QTest::newRow("wma item") << QStringLiteral("Fichier wma") << true;
+    QTest::newRow("wav item") << QStringLiteral("Fichier wav") << true;
+}
+
+void TestContrast::edgesVisible()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, indicator);
+    auto *group = m_form->findChild<QWidget *>(QStringLiteral("RadioGroup1"));
+    QVERIFY(group);
+    group->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(group->isAncestorOf(QApplication::focusWidget()));
+
+    QWidget *control = nullptr;
+    QRect rect;
+    if (indicator) {
+        for (QRadioButton *button : group->findChildren<QRadioButton *>())
+            if (button->text().remove(u'&') == name)
+                control = button;
+        QVERIFY(control);
+        QVERIFY(!static_cast<QRadioButton *>(control)->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(control);
+        rect = control->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, control);
+    } else {
+        control = m_form->findChild<QWidget *>(name);
+        QVERIFY(control);
+        rect = control->rect();
+    }
+    QVERIFY(!control->hasFocus());
+    const QImage image = picture(m_form);
+    const qreal ratio = m_form->devicePixelRatioF();
+    const QRect device(control->mapTo(m_form, rect.topLeft()) * ratio, rect.size() * ratio);
+    const double contrast = edgeContrast(image, device, indicator ? 0 : 2);
+    qInfo("%s: edge %.2f to 1", qPrintable(name), contrast);
+    if (darkScheme()) {
+        QVERIFY2(contrast >= SchemeContrast::kEdgeContrast,
+                 qPrintable(QStringLiteral("%1: %2 to 1").arg(name).arg(contrast, 0, 'f', 2)));
+    } else {
+        // The platform style's own look, untouched.
+        QCOMPARE(control->palette().color(QPalette::Window),
+                 QGuiApplication::palette().color(QPalette::Window));
+        QVERIFY(contrast > 1.0);
     }
 }
 

@@ -87,6 +87,8 @@ private slots:
     void bytes_data();
     void bytes();
     void writesTheListAsItsBytes();
+    void theNameDecidesTheEncoding_data();
+    void theNameDecidesTheEncoding();
     void replacesAnExistingFile();
     void replacedFileKeepsItsGroup();
     void symlinkKeepsPointingAtTheFile();
@@ -151,6 +153,86 @@ void TestPlaylistWriter::writesTheListAsItsBytes()
     PlaylistWriter::write(empty, QString());
     QCOMPARE(readAll(empty), QByteArray());
     QCOMPARE(entries(m_dir->path()), QStringList({QStringLiteral("Café.m3u"), "vide.txt"}));
+}
+
+void TestPlaylistWriter::theNameDecidesTheEncoding_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QByteArray>("cp1252Bytes");
+    QTest::addColumn<QByteArray>("utf8Bytes");
+
+    struct List
+    {
+        const char *tag;
+        QString text;
+        QByteArray cp1252;
+        QByteArray utf8;
+    };
+    const List lists[] = {
+        {"accents", QString::fromUtf8("01. Été indien.mp3\r\n02. Ça va.mp3\r\n"),
+         QByteArray("01. \xC9t\xE9 indien.mp3\r\n02. \xC7"
+                    "a va.mp3\r\n"),
+         QByteArray("01. \xC3\x89t\xC3\xA9 indien.mp3\r\n02. \xC3\x87"
+                    "a va.mp3\r\n")},
+        // The three that a Latin-1 reading loses: 0x8C, 0x92 and 0x80.
+        {"oe, apostrophe, euro",
+         QString::fromUtf8("01. Œuvre.wav\r\n02. L’été.wav\r\n03. 5 €.wav\r\n"),
+         QByteArray("01. \x8Cuvre.wav\r\n02. L\x92\xE9t\xE9.wav\r\n03. 5 \x80.wav\r\n"),
+         QByteArray("01. \xC5\x92uvre.wav\r\n02. L\xE2\x80\x99\xC3\xA9t\xC3\xA9.wav\r\n"
+                    "03. 5 \xE2\x82\xAC.wav\r\n")},
+        {"no-break space", QString::fromUtf8("01. a\u00A0b.mp3\r\n"),
+         QByteArray("01. a\xA0"
+                    "b.mp3\r\n"),
+         QByteArray("01. a\xC2\xA0"
+                    "b.mp3\r\n")},
+        // A control the code page keeps in its high half stays one character.
+        {"C1 control", QString::fromUtf8("01. a\u0081b.mp3\r\n"),
+         QByteArray("01. a\x81"
+                    "b.mp3\r\n"),
+         QByteArray("01. a\xC2\x81"
+                    "b.mp3\r\n")},
+        {"empty", QString(), QByteArray(), QByteArray()},
+        {"final break deleted", QString::fromUtf8("01. Un.wma\r\n02. Fée.wma"),
+         QByteArray("01. Un.wma\r\n02. F\xE9"
+                    "e.wma"),
+         QByteArray("01. Un.wma\r\n02. F\xC3\xA9"
+                    "e.wma")},
+    };
+    const struct
+    {
+        const char *name;
+        bool utf8;
+    } names[] = {{"liste.m3u", false},
+                 {"liste.M3U8", true},
+                 {"liste.m3u8", true},
+                 {"liste.txt", false},
+                 {"liste.m3u8.txt", false}};
+    for (const List &list : lists) {
+        for (const auto &name : names) {
+            QTest::addRow("%s, %s", list.tag, name.name)
+                << QString::fromLatin1(name.name) << list.text << name.utf8 << list.cp1252
+                << list.utf8;
+        }
+    }
+}
+
+void TestPlaylistWriter::theNameDecidesTheEncoding()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, list);
+    QFETCH(bool, utf8);
+    QFETCH(QByteArray, cp1252Bytes);
+    QFETCH(QByteArray, utf8Bytes);
+    const QString path = m_dir->filePath(name);
+    PlaylistWriter::write(path, list);
+    QCOMPARE(readAll(path), utf8 ? utf8Bytes : cp1252Bytes);
+
+    // A playlist once read keeps its encoding whatever its name says.
+    PlaylistWriter::write(path, list,
+                          utf8 ? PlaylistEncoding::Windows1252 : PlaylistEncoding::Utf8);
+    QCOMPARE(readAll(path), utf8 ? cp1252Bytes : utf8Bytes);
 }
 
 void TestPlaylistWriter::replacesAnExistingFile()

@@ -25,6 +25,17 @@ QComboBox *typeCombo(QFileDialog *dialog)
     return dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
 }
 
+// Picks a type with the arrow keys, as the user would.
+void chooseTypeByKeys(QFileDialog *dialog, int type)
+{
+    QComboBox *combo = typeCombo(dialog);
+    combo->setFocus();
+    while (combo->currentIndex() < type)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > type)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
+
 void typeName(QFileDialog *dialog, const QString &name)
 {
     QLineEdit *edit = nameField(dialog);
@@ -88,6 +99,9 @@ void TestSaveDialog::opensAsTheUserExpects()
             QVERIFY(shown->isModal());
             QCOMPARE(typeCombo(shown)->itemText(0), QStringLiteral("Fichier PlayList (.m3u)"));
             QCOMPARE(typeCombo(shown)->itemText(1), QStringLiteral("Fichier Texte (.txt)"));
+            QCOMPARE(typeCombo(shown)->itemText(2),
+                     QStringLiteral("Fichier PlayList UTF-8 (.m3u8)"));
+            QCOMPARE(typeCombo(shown)->count(), 3);
             QCOMPARE(typeCombo(shown)->currentIndex(), 0);
             // Qt's own labels in French.
             QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(),
@@ -109,32 +123,35 @@ void TestSaveDialog::opensAsTheUserExpects()
 
 void TestSaveDialog::completesTheExtensionOfTheType_data()
 {
-    QTest::addColumn<bool>("switchType");
+    QTest::addColumn<int>("type");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
     QTest::addColumn<int>("filterIndex");
-    QTest::newRow("playlist") << false << "concert"
+    QTest::newRow("playlist") << 0 << "concert"
                               << "concert.m3u" << 1;
-    QTest::newRow("text") << true << "concert"
+    QTest::newRow("text") << 1 << "concert"
                           << "concert.txt" << 2;
-    QTest::newRow("own extension") << true << "concert.m3u"
+    QTest::newRow("own extension") << 1 << "concert.m3u"
                                    << "concert.m3u" << 2;
+    QTest::newRow("utf-8 playlist") << 2 << "concert"
+                                    << "concert.m3u8" << 3;
+    // The name, not the type, then decides the bytes.
+    QTest::newRow("utf-8 name, first type") << 0 << "concert.m3u8"
+                                            << "concert.m3u8" << 1;
 }
 
 void TestSaveDialog::completesTheExtensionOfTheType()
 {
-    QFETCH(bool, switchType);
+    QFETCH(int, type);
     QFETCH(QString, typed);
     QFETCH(QString, saved);
     QFETCH(int, filterIndex);
     SaveDialog dialog;
     const auto answer = NextModal::answer<QFileDialog>(
         [&](QFileDialog *shown) {
-            if (switchType) {
-                QComboBox *combo = typeCombo(shown);
-                combo->setFocus();
-                QTest::keyClick(combo, Qt::Key_Down);
-                QCOMPARE(combo->currentIndex(), 1);
+            if (type != 0) {
+                chooseTypeByKeys(shown, type);
+                QCOMPARE(typeCombo(shown)->currentIndex(), type);
             }
             typeName(shown, typed);
             QTest::keyClick(nameField(shown), Qt::Key_Return);
@@ -154,8 +171,7 @@ void TestSaveDialog::keepsTheTypeOfTheLastConfirmedSave()
             [&, type, confirm](QFileDialog *shown) {
                 QComboBox *combo = typeCombo(shown);
                 shownType = combo->currentIndex();
-                combo->setFocus();
-                QTest::keyClick(combo, type == 1 ? Qt::Key_Down : Qt::Key_Up);
+                chooseTypeByKeys(shown, type);
                 QCOMPARE(combo->currentIndex(), type);
                 typeName(shown, QStringLiteral("liste"));
                 QTest::keyClick(confirm ? static_cast<QWidget *>(nameField(shown)) : shown,
@@ -181,6 +197,17 @@ void TestSaveDialog::keepsTheTypeOfTheLastConfirmedSave()
     QCOMPARE(shownType, 1);
     QCOMPARE(dialog.filterIndex(), 1);
     QCOMPARE(dialog.fileName(), m_dir->filePath(QStringLiteral("liste.m3u")));
+
+    const auto toUtf8 = chooseType(2, true);
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(shownType, 0);
+    QCOMPARE(dialog.filterIndex(), 3);
+    QCOMPARE(dialog.fileName(), m_dir->filePath(QStringLiteral("liste.m3u8")));
+
+    const auto stillUtf8 = chooseType(1, false);
+    QVERIFY(!dialog.execute(nullptr));
+    QCOMPARE(shownType, 2);
+    QCOMPARE(dialog.filterIndex(), 3);
 }
 
 void TestSaveDialog::proposesTheLastName()

@@ -339,22 +339,52 @@ void TestHelpReader::damagedFile()
 void TestHelpReader::hostileFile_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("defaultPageReads");
+
+    // What the reader makes of each file that once broke it: refused whole, or
+    // opened with what it can trust. A new file in the folder needs its row.
+    struct Outcome
+    {
+        QString name;
+        bool opens;
+        QString title;
+        bool defaultPageReads;
+    };
+    const Outcome outcomes[] = {
+        {u"control-data-section.chm"_s, false, {}, false},
+        {u"control-data-window.chm"_s, false, {}, false},
+        // The directory and #SYSTEM are sound, the compressed section is not.
+        {u"decompression-division.chm"_s, true, u"Aide de Sillonet"_s, false},
+        {u"huge-directory-block.chm"_s, false, {}, false},
+        {u"index-loop.chm"_s, false, {}, false},
+    };
     const QDir dir(QStringLiteral(SILLONET_TEST_REGRESSIONS_DIR));
-    const QStringList names = dir.entryList({u"*.chm"_s}, QDir::Files, QDir::Name);
-    QVERIFY(!names.isEmpty());
-    for (const QString &name : names)
-        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    QStringList unlisted = dir.entryList({u"*.chm"_s}, QDir::Files, QDir::Name);
+    for (const Outcome &outcome : outcomes) {
+        QVERIFY2(unlisted.removeOne(outcome.name), qPrintable(outcome.name + u" is missing"_s));
+        QTest::newRow(qPrintable(outcome.name)) << dir.filePath(outcome.name) << outcome.opens
+                                                << outcome.title << outcome.defaultPageReads;
+    }
+    QVERIFY2(unlisted.isEmpty(),
+             qPrintable(u"no expected outcome for "_s + unlisted.join(u", "_s)));
 }
 
 void TestHelpReader::hostileFile()
 {
     QFETCH(QString, path);
+    QFETCH(bool, opens);
+    QFETCH(QString, title);
+    QFETCH(bool, defaultPageReads);
     const auto book = HelpBook::open(path);
+    QCOMPARE(bool(book), opens);
     if (!book)
         return;
+    QCOMPARE(book->title(), title);
     for (const SitemapEntry &entry : book->contents())
         (void)book->object(HelpBook::internalPath(entry.local));
-    (void)book->text(book->defaultTopic());
+    QCOMPARE(book->text(book->defaultTopic()).has_value(), defaultPageReads);
 }
 
 QTEST_GUILESS_MAIN(TestHelpReader)

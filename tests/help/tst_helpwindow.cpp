@@ -209,6 +209,8 @@ void TestHelpWindow::indexFindsAKeyword_data()
     QTest::addColumn<QString>("page");
     QTest::newRow("start of a word") << u"imp"_s << u"imprimer"_s << u"/imprimer.htm"_s;
     QTest::newRow("any case") << u"M3U"_s << u"m3u"_s << u"/enregistrer.htm"_s;
+    QTest::newRow("utf-8 playlist") << u"m3u8"_s << u"m3u8"_s << u"/enregistrer.htm"_s;
+    QTest::newRow("taking a playlist back") << u"repr"_s << u"reprendre"_s << u"/reprendre.htm"_s;
 }
 
 void TestHelpWindow::indexFindsAKeyword()

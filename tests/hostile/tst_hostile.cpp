@@ -1,7 +1,8 @@
 // Starts the real program where its surroundings are wrong and checks that
 // each gives a clear outcome: a window that opens and closes normally, or a
-// French sentence and exit status 1, never a crash. The X cases run on an Xvfb
-// of their own with openbox, so that Alt+F4 closes the window as a user's would.
+// French sentence and exit status 1, never a crash. The X cases run on the
+// display the test was started on (scripts/with-desktop.sh: Xvfb with openbox),
+// so that Alt+F4 closes the window as a user's would.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,9 +10,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-
-#include <unistd.h>
 
 namespace {
 
@@ -35,7 +33,6 @@ class HostileTest : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void start_data();
     void start();
 
@@ -43,47 +40,18 @@ private:
     QString findWindow(const QString &title, QProcess &program, int timeoutMs);
     void xdotool(const QStringList &args);
 
-    QProcess m_xvfb;
-    QProcess m_openbox;
     QString m_display;
 };
 
 void HostileTest::initTestCase()
 {
     QVERIFY2(QFile::exists(kProgram), qPrintable(kProgram));
-    for (const char *tool : {"Xvfb", "openbox", "xdotool", "unshare", "setpriv"}) {
+    for (const char *tool : {"xdotool", "unshare", "setpriv"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
     }
-    // A display number nobody holds.
-    int number = 90 + int(getpid() % 50);
-    while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-        ++number;
-    m_display = QStringLiteral(":%1").arg(number);
-    m_xvfb.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1024x768x24"), QStringLiteral("-ac"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QVERIFY(m_xvfb.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
-                             10000);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    m_openbox.setProcessEnvironment(env);
-    m_openbox.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_openbox.waitForStarted());
-    QTest::qWait(500);
-}
-
-void HostileTest::cleanupTestCase()
-{
-    for (QProcess *p : {&m_openbox, &m_xvfb}) {
-        if (p->state() != QProcess::NotRunning) {
-            p->terminate();
-            if (!p->waitForFinished(3000))
-                p->kill();
-            p->waitForFinished();
-        }
-    }
+    m_display = qEnvironmentVariable("DISPLAY");
+    QVERIFY2(!m_display.isEmpty(), "no display: run under scripts/with-desktop.sh");
 }
 
 void HostileTest::xdotool(const QStringList &args)
@@ -244,9 +212,9 @@ void HostileTest::start()
                                 .arg(QString::fromLocal8Bit(sillonet.readAllStandardError()))));
         if (openHelp) {
             xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-            xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
-            QTest::qWait(300);
-            xdotool({QStringLiteral("key"), QStringLiteral("r")});
+            // Both keys in one go: the program takes them in order, and while
+            // the menu that the first opens is up, the second goes to it.
+            xdotool({QStringLiteral("key"), QStringLiteral("alt+a"), QStringLiteral("r")});
             // Our help window tells, in its own words, that the file cannot be shown.
             QVERIFY2(!findWindow(QStringLiteral("Aide"), sillonet, 10000).isEmpty(),
                      "the help window did not open");

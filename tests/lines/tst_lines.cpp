@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -93,6 +94,8 @@ private slots:
     void customCorrections();
 
     void construction();
+    void penAndBrushChanges_data();
+    void penAndBrushChanges();
     void ignoredCoordinateWrites();
     void samePlacementDoesNothing();
     void styleChangesRepaint();
@@ -251,6 +254,62 @@ void TestLines::construction()
     QCOMPARE(line.Brush().Style(), Qt::SolidPattern);
     QVERIFY(!line.testAttribute(Qt::WA_NativeWindow));
     QCOMPARE(line.focusPolicy(), Qt::NoFocus);
+}
+
+void TestLines::penAndBrushChanges_data()
+{
+    QTest::addColumn<std::function<void(TPen &, TBrush &)>>("change");
+    QTest::addColumn<int>("notices");
+    using Change = std::function<void(TPen &, TBrush &)>;
+    QTest::newRow("pen colour") << Change([](TPen &p, TBrush &) { p.setColor(Qt::red); }) << 1;
+    QTest::newRow("same pen colour")
+        << Change([](TPen &p, TBrush &) { p.setColor(Qt::black); }) << 0;
+    QTest::newRow("pen width") << Change([](TPen &p, TBrush &) { p.setWidth(3); }) << 1;
+    QTest::newRow("negative pen width") << Change([](TPen &p, TBrush &) { p.setWidth(-4); }) << 1;
+    QTest::newRow("pen style") << Change([](TPen &p, TBrush &) { p.setStyle(Qt::DotLine); }) << 1;
+    QTest::newRow("pen mode") << Change([](TPen &p, TBrush &) {
+        p.setMode(QPainter::RasterOp_SourceXorDestination);
+    }) << 1;
+    QTest::newRow("brush colour") << Change([](TPen &, TBrush &b) { b.setColor(Qt::blue); }) << 1;
+    QTest::newRow("same brush style")
+        << Change([](TPen &, TBrush &b) { b.setStyle(Qt::SolidPattern); }) << 0;
+    QTest::newRow("brush style") << Change([](TPen &, TBrush &b) { b.setStyle(Qt::NoBrush); }) << 1;
+}
+
+// Each attribute change reaches the owner's one handler; Assign copies every
+// attribute, reports once, and leaves the two objects apart.
+void TestLines::penAndBrushChanges()
+{
+    QFETCH(std::function<void(TPen &, TBrush &)>, change);
+    QFETCH(int, notices);
+
+    TPen pen;
+    TBrush brush;
+    int heard = 0;
+    pen.setOnChange([&] { ++heard; });
+    brush.setOnChange([&] { ++heard; });
+    change(pen, brush);
+    QCOMPARE(heard, notices);
+    QVERIFY(pen.Width() >= 0);
+
+    TPen penCopy;
+    TBrush brushCopy;
+    int copyHeard = 0;
+    penCopy.setOnChange([&] { ++copyHeard; });
+    brushCopy.setOnChange([&] { ++copyHeard; });
+    penCopy.Assign(pen);
+    brushCopy.Assign(brush);
+    QCOMPARE(copyHeard, notices);
+    QCOMPARE(penCopy.toQPen(), pen.toQPen());
+    QCOMPARE(penCopy.Mode(), pen.Mode());
+    QCOMPARE(brushCopy.toQBrush(), brush.toQBrush());
+
+    // A later change of the source leaves the copy as it was.
+    pen.setColor(Qt::green);
+    brush.setColor(Qt::green);
+    QVERIFY(penCopy.Color() != QColor(Qt::green));
+    QVERIFY(brushCopy.Color() != QColor(Qt::green));
+    QCOMPARE(heard, notices + 2);
 }
 
 void TestLines::ignoredCoordinateWrites()

@@ -32,6 +32,8 @@ private slots:
     void averageCharWidth_data();
     void averageCharWidth();
     void tabStopFromTheFaceAverage();
+    void spoolerStatus_data();
+    void spoolerStatus();
     void noDefaultPrinter();
     void printerCannotBeOpened();
     void errorMidJobEndsTheJob();
@@ -265,6 +267,33 @@ void TestPrintPdf::averageCharWidth()
     const double mean = metrics.horizontalAdvance(letters) / double(letters.size());
     QVERIFY2(width >= mean * 0.6 && width <= mean * 1.2,
              qPrintable(QStringLiteral("%1 against a mean of %2").arg(width).arg(mean)));
+}
+
+void TestPrintPdf::spoolerStatus_data()
+{
+    // The statuses libcups reports for a job handed over, by IPP's classes.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("successful-ok") << 0x0000 << true;
+    QTest::newRow("ok-ignored-or-substituted-attributes") << 0x0001 << true;
+    QTest::newRow("ok-conflicting-attributes") << 0x0002 << true;
+    QTest::newRow("ok-events-complete") << 0x0007 << true;
+    QTest::newRow("ok-too-many-events") << 0x0008 << true;
+    QTest::newRow("last of the successful class") << 0x00FF << true;
+    QTest::newRow("informational") << 0x0100 << false;
+    QTest::newRow("redirection-other-site") << 0x0200 << false;
+    QTest::newRow("client-error-bad-request") << 0x0400 << false;
+    QTest::newRow("client-error-not-found") << 0x0406 << false;
+    QTest::newRow("server-error-internal-error") << 0x0500 << false;
+    QTest::newRow("server-error-not-accepting-jobs") << 0x0506 << false;
+    QTest::newRow("cups authentication canceled") << 0x1000 << false;
+    QTest::newRow("cups invalid") << -1 << false;
+}
+
+void TestPrintPdf::spoolerStatus()
+{
+    QFETCH(int, status);
+    QTEST(PainterSurface::spoolerAccepted(status), "accepted");
 }
 
 void TestPrintPdf::tabStopFromTheFaceAverage()

@@ -1,7 +1,6 @@
 // What must hold after every step of the soak.
 #include "SoakDriver.h"
 
-#include "Cp1252Oracle.h"
 #include "FileCommands.h"
 #include "FormParts.h"
 #include "MainWindow.h"
@@ -15,12 +14,35 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include <optional>
 
 namespace {
+
+// Windows-1252 as Qt has it (ICU's table), not the program's own: a wrong entry
+// in the program's table shows as a difference rather than agreeing with itself.
+constexpr const char *kCodePage = "windows-1252";
+
+// The index of the first character the code page cannot hold, or -1.
+qsizetype firstForeign(const QString &text)
+{
+    // encode() converts only when its result is taken.
+    QStringEncoder whole(kCodePage, QStringConverter::Flag::Stateless);
+    [[maybe_unused]] const QByteArray bytes = whole.encode(text);
+    if (!whole.hasError())
+        return -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QStringEncoder one(kCodePage, QStringConverter::Flag::Stateless);
+        [[maybe_unused]] const QByteArray byte = one.encode(QStringView(text).mid(i, 1));
+        if (one.hasError())
+            return i;
+    }
+    return 0;
+}
 
 const QString kCreateError = QStringLiteral("Impossible de créer le fichier \"");
 
@@ -111,10 +133,10 @@ int SoakDriver::oracleDisplayLines(const QString &list, int viewportWidth)
 
 bool SoakDriver::check(const Snapshot &before, const Snapshot &after)
 {
-    if (const qsizetype at = Cp1252Oracle::firstForeign(after.list); at >= 0)
+    if (const qsizetype at = firstForeign(after.list); at >= 0)
         return fail(QStringLiteral("list holds U+%1, which Windows-1252 cannot hold")
                         .arg(after.list.at(at).unicode(), 4, 16, QChar(u'0')));
-    if (const qsizetype at = Cp1252Oracle::firstForeign(after.title); at >= 0)
+    if (const qsizetype at = firstForeign(after.title); at >= 0)
         return fail(QStringLiteral("title holds U+%1, which Windows-1252 cannot hold")
                         .arg(after.title.at(at).unicode(), 4, 16, QChar(u'0')));
     // The list text against the list's blocks read one by one, as shown.
@@ -279,12 +301,19 @@ bool SoakDriver::checkCommand(const Snapshot &before, const Snapshot &after)
         if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("saved file %1 cannot be read").arg(m_savePath));
         const QByteArray bytes = file.readAll();
-        const QByteArray expected = Cp1252Oracle::encode(after.list);
-        if (bytes != expected)
-            return fail(QStringLiteral("saved file %1 holds %2 bytes, not the %3 of the list")
+        QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
+        const QString read = decoder.decode(bytes);
+        if (decoder.hasError() || read != after.list) {
+            qsizetype at = 0;
+            while (at < read.size() && at < after.list.size() && read.at(at) == after.list.at(at))
+                ++at;
+            return fail(QStringLiteral("saved file %1 (%2 bytes) reads back other than the list "
+                                       "(%3 characters) from character %4")
                             .arg(m_savePath)
                             .arg(bytes.size())
-                            .arg(expected.size()));
+                            .arg(after.list.size())
+                            .arg(at));
+        }
         if (after.modified)
             return fail(QStringLiteral("a good save left the list modified"));
         m_savedFiles[m_savePath] = bytes;

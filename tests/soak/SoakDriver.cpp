@@ -92,7 +92,7 @@ void SoakDriver::installHooks()
 
 SoakDriver::~SoakDriver()
 {
-    m_answerer.disarm();
+    m_answerer.reset();
     ErrorBox::setPresenter({});
     delete m_shadow;
     if (m_form) {
@@ -495,15 +495,19 @@ bool SoakDriver::step(qint64 index)
         m_form->fileHost().confirm = m_askUser;
         ++m_realBoxes;
     }
-    m_answerer.arm([this](QWidget *modal, int attempt) { answerBox(modal, attempt); });
+    m_answerer.emplace(
+        NextModal::answerEach([this](QWidget *modal, int attempt) { answerBox(modal, attempt); }));
     act();
     settle();
-    m_answerer.disarm();
+    const bool ignoredAnswers = m_answerer->leftOpen();
+    m_answerer.reset();
     if (m_realBox) {
         installHooks();
     }
     if (QWidget *left = QApplication::activeModalWidget())
         return fail(QStringLiteral("a box stayed open: %1").arg(left->windowTitle()));
+    if (ignoredAnswers)
+        return fail(QStringLiteral("a box ignored every key and click and had to be closed"));
     return check(before, snapshot());
 }
 

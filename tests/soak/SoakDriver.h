@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FileCommands.h"
-#include "ModalAnswerer.h"
+#include "NextModal.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
 class QLabel;
@@ -122,7 +123,8 @@ private:
     decltype(FileCommands::Host::confirm) m_askUser;
     QLabel *m_statusCount = nullptr;
     QWidget *m_shadow = nullptr;
-    ModalAnswerer m_answerer;
+    // Answers the boxes of the current step while it runs.
+    std::optional<NextModal> m_answerer;
 
     // The current step.
     qint64 m_index = 0;

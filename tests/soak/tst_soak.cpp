@@ -6,6 +6,7 @@
 #include "SoakDriver.h"
 
 #include <QElapsedTimer>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +49,9 @@ private slots:
         AppFonts::registerWindowFont();
         QApplication::setFont(AppFonts::windowFont());
         std::signal(SIGALRM, onHang);
+        // The saved bytes are read back with Qt's own code page (ICU's), so
+        // that a wrong entry in the program's table cannot hide.
+        QVERIFY2(QStringDecoder("windows-1252").isValid(), "Qt has no Windows-1252 codec here");
     }
 
     void randomUser()

@@ -17,6 +17,12 @@ class NextModal
 public:
     static constexpr int kDeadlineMs = 10000;
     static constexpr int kGraceMs = 1000;
+    // How long a widget answered again and again may stay open before it is
+    // taken for one that ignores its user.
+    static constexpr int kPersistMs = 10000;
+    // Between two tries on a widget still open: a key clicked by access key
+    // or a mouse release needs a moment to take effect.
+    static constexpr int kRetryMs = 20;
 
     enum class Wait
     {
@@ -30,10 +36,23 @@ public:
     static NextModal answer(std::function<void(std::type_identity_t<T> *)> act,
                             Wait wait = Wait::Shown, int deadlineMs = kDeadlineMs)
     {
-        return NextModal([](QWidget *w) { return qobject_cast<T *>(w) != nullptr; },
-                         [act = std::move(act)](QWidget *w) { act(qobject_cast<T *>(w)); }, wait,
-                         deadlineMs);
+        return NextModal(
+            Kind::Modal, [](QWidget *w) { return qobject_cast<T *>(w) != nullptr; },
+            [act = std::move(act)](QWidget *w, int) { act(qobject_cast<T *>(w)); }, wait,
+            deadlineMs);
     }
+
+    // Acts on the next pop-up (a menu, a completer) as answer() does on a
+    // modal widget: a menu run by exec() is a loop of its own too.
+    static NextModal answerPopup(std::function<void(QWidget *)> act, int deadlineMs = kDeadlineMs);
+
+    // Answers every modal widget that comes while the returned object lives,
+    // and again as long as it stays open: attempt counts the tries on the same
+    // widget, so an answer can try a key first and the mouse when the key was
+    // rightly ignored. A widget still open kPersistMs after its first answer
+    // is closed, and leftOpen() tells.
+    static NextModal answerEach(std::function<void(QWidget *modal, int attempt)> act,
+                                int persistMs = kPersistMs);
 
     NextModal(NextModal &&) = default;
     NextModal &operator=(NextModal &&) = default;
@@ -42,16 +61,25 @@ public:
     // The answer ran.
     bool answered() const;
     // The widget was still open when the answer returned (it is closed when it
-    // stays open past the grace).
+    // stays open past the grace); for answerEach(), one stayed open through
+    // every try.
     bool leftOpen() const;
     // No such widget came before the deadline.
     bool timedOut() const;
 
 private:
+    enum class Kind
+    {
+        Modal,
+        Popup,
+        EachModal
+    };
     struct State;
-    NextModal(std::function<bool(QWidget *)> wanted, std::function<void(QWidget *)> act, Wait wait,
-              int deadlineMs);
+    NextModal(Kind kind, std::function<bool(QWidget *)> wanted,
+              std::function<void(QWidget *, int)> act, Wait wait, int deadlineMs,
+              int persistMs = kPersistMs);
     static void poll(const std::shared_ptr<State> &state);
+    static void answerAgain(const std::shared_ptr<State> &state, QWidget *modal);
     static void closeLater(const QPointer<QWidget> &widget, const QDeadlineTimer &grace);
 
     std::shared_ptr<State> m_state;
