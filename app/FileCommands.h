@@ -54,6 +54,8 @@ public:
     bool closeQuery();
 
     const QString &playlistFileName() const { return m_playlistFileName; }
+    // The name a recovery copy kept, proposed again by the next save.
+    void restorePlaylistFileName(const QString &name) { m_playlistFileName = name; }
     // The playlist was read back from path: the next save proposes it.
     void playlistOpened(const QString &path) { m_playlistFileName = path; }
 

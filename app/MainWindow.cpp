@@ -6,6 +6,8 @@
 #include "AppInfo.h"
 #include "ErrorBox.h"
 #include "PlaylistPrinter.h"
+#include "RecoveryKeeper.h"
+#include "RecoveryStore.h"
 #include "SaveDialog.h"
 #include "SessionEnd.h"
 
@@ -50,6 +52,7 @@ TForm1::TForm1(QWidget *parent)
     setUpToolButtons();
     setUpFileHost();
     setUpCommands();
+    setUpRecovery();
     bindHandlers();
     setUpPlaylistDrop();
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
@@ -63,6 +66,9 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1()
 {
+    // A clean end: the work was saved, or the user chose to drop it.
+    if (!m_keepRecoveryCopy)
+        workSettled();
     FormDestroy();
     // The controls die after this body: a field that loses the focus on the
     // way must not reach handlers of a window that is already gone.
@@ -167,21 +173,32 @@ bool TForm1::mayClose()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    event->setAccepted(mayClose());
+    const bool canClose = mayClose();
+    if (canClose) {
+        m_keepRecoveryCopy = false;
+        workSettled();
+    }
+    event->setAccepted(canClose);
 }
 
 void TForm1::commitData(SessionEnd &session)
 {
     if (!m_entry.modified())
         return;
-    if (!session.allowsInteraction())
+    if (!session.allowsInteraction()) {
+        // No question may be asked now: the work waits in the recovery copy.
+        endWithoutQuestion();
         return;
+    }
     // A refusal travels with the end of the interaction; releasing first would
     // tell the session manager that all is well before the cancel reaches it.
-    if (mayClose())
+    if (mayClose()) {
+        workSettled();
+        m_endAgreed = true;
         session.release();
-    else
+    } else {
         session.cancel();
+    }
 }
 
 void TForm1::showEntryState()
@@ -210,6 +227,7 @@ void TForm1::edTitreExit()
     }
     ui->edTitre->setText(m_entry.titleText());
     ui->memListe->setReadOnly(m_entry.listReadOnly());
+    workChanged(false);
     moveFocus(step.focus);
 }
 
@@ -223,6 +241,7 @@ void TForm1::moveFocus(TrackEntry::Focus focus)
 void TForm1::memListeChange()
 {
     m_entry.listEditedByUser();
+    workChanged(true);
 }
 
 char TForm1::aledNumeroKeyPress(char key)
@@ -237,5 +256,6 @@ void TForm1::aledNumeroExit()
 
 void TForm1::RadioGroup1Click()
 {
+    workChanged(false);
     ui->edTitre->setFocus(Qt::OtherFocusReason);
 }

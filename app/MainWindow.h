@@ -2,6 +2,7 @@
 
 #include "FileCommands.h"
 #include "PlaylistReader.h"
+#include "RecoveryState.h"
 #include "TrackEntry.h"
 
 #include <QMainWindow>
@@ -13,6 +14,8 @@ class TForm1;
 }
 class QLabel;
 class SessionEnd;
+class RecoveryStore;
+class RecoveryKeeper;
 class TAboutBox;
 class SaveDialog;
 class PlaylistPrinter;
@@ -40,6 +43,17 @@ public:
     // The desktop session is ending: the same question as closing the window,
     // and a refusal cancels the logout where the session manager allows it.
     void commitData(SessionEnd &session);
+
+    static inline const QString kRecoveryQuestion = QStringLiteral(
+        "La playlist en cours n'a pas été enregistrée lors de la dernière utilisation de "
+        "Sillonet. Voulez-vous la récupérer ?");
+    // Offers back the work that a program which ended without saving left in
+    // its recovery copy. Start-up asks it once the window shows, unless a file
+    // to open was named: the question then waits for a later start.
+    void offerRecovery();
+    // The system ends the program (SIGTERM, SIGHUP): the work goes to the
+    // recovery copy, without a question, and the next start offers it back.
+    void endWithoutQuestion();
 
     // Takes a saved playlist back in place of the list, ready for the next
     // title; a modified list is first offered for saving, as when closing.
@@ -79,6 +93,13 @@ private:
     void moveFocus(TrackEntry::Focus focus);
     void setUpFileHost();
     void setUpCommands();
+    void setUpRecovery();
+    RecoveryState recoveryState() const;
+    void restore(const RecoveryState &state);
+    // The work changed: a step by the program, or a keystroke by hand.
+    void workChanged(bool byHand);
+    // The work is safe or given up: the recovery copy goes.
+    void workSettled();
     void setUpPlaylistDrop();
 
     std::unique_ptr<Ui::TForm1> ui;
@@ -92,5 +113,11 @@ private:
     KeptEncoding m_keptEncoding;
     std::unique_ptr<PlaylistPrinter> m_printer;
     TAboutBox *m_aboutBox = nullptr;
+    std::unique_ptr<RecoveryStore> m_recoveryStore;
+    RecoveryKeeper *m_recovery = nullptr;
+    // The copy outlives the window: the program was ended without the question.
+    bool m_keepRecoveryCopy = false;
+    // The user answered the close question for a logout; nothing changed since.
+    bool m_endAgreed = false;
     bool m_centred = false;
 };

@@ -68,12 +68,22 @@ void TForm1::tlbtnNouveauClick()
         return;
     ui->memListe->clearList();
     showEntryState();
+    workSettled();
     ui->edTitre->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::tlbtnEnregistrerClick()
 {
-    m_files.save();
+    FileCommands::SaveOutcome outcome = FileCommands::SaveOutcome::Cancelled;
+    try {
+        outcome = m_files.save();
+    } catch (...) {
+        // The name that failed is the one the next save proposes.
+        workChanged(false);
+        throw;
+    }
+    if (outcome == FileCommands::SaveOutcome::Saved)
+        workSettled();
 }
 
 void TForm1::tlbtnCopierClick()

@@ -61,6 +61,7 @@ bool TForm1::openPlaylist(const QString &path)
     m_keptEncoding.remember(fullPath, read.encoding);
     if (const int type = saveTypeFor(fullPath))
         m_saveDialog->setFilterIndex(type);
+    workChanged(false);
     ui->edTitre->setFocus(Qt::OtherFocusReason);
     return true;
 }

@@ -127,3 +127,10 @@ void TrackEntry::listEditedByUser()
     // Also when the edit emptied the list: what was there is gone unsaved.
     m_modified = true;
 }
+
+void TrackEntry::restoreView(bool listReadOnly, bool verticalScrollBar, const QString &status)
+{
+    m_listReadOnly = listReadOnly;
+    m_verticalScrollBar = verticalScrollBar;
+    m_status = status;
+}

@@ -77,6 +77,8 @@ public:
     void setModified(bool modified) { m_modified = modified; }
     bool verticalScrollBar() const { return m_verticalScrollBar; }
     const QString &status() const { return m_status; }
+    // What the list showed when a recovery copy was written.
+    void restoreView(bool listReadOnly, bool verticalScrollBar, const QString &status);
 
 private:
     int m_extensionIndex = 0;

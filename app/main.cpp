@@ -5,11 +5,13 @@
 #include "MainWindow.h"
 #include "QtTranslation.h"
 #include "SchemeContrast.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QSessionManager>
 #include <QSettings>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +67,13 @@ int main(int argc, char *argv[])
     QObject::connect(
         &application, &QGuiApplication::saveStateRequest, &application,
         [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
+    // The end a session or systemd sends: the work waits in the recovery copy
+    // for the next start, since no question can be answered now.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, form, [form] {
+        form->endWithoutQuestion();
+        QCoreApplication::exit(0);
+    });
     form->show();
 
     // A playlist named on the command line (or by the file manager) opens
@@ -79,6 +88,12 @@ int main(int argc, char *argv[])
                 ErrorBox::guard([&] { form->openPlaylist(path); });
             },
             Qt::QueuedConnection);
+    } else {
+        // The window first, then the question about work a killed program
+        // left behind; asked from inside the loop, so that an end signal
+        // meeting the question still ends the program. A file named on the
+        // command line wins: the question waits for a start without one.
+        QTimer::singleShot(0, form, &TForm1::offerRecovery);
     }
     application.exec();
     // The window frees itself when it closes; if the loop ended another way,

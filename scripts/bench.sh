@@ -7,14 +7,16 @@ BUILD=${1:-build}
 BENCH=$BUILD/bench
 APP=$BUILD/app/sillonet
 RUNS=${BENCH_RUNS:-15}
-for tool in "$APP" "$BENCH/bench_startup" "$BENCH/bench_bare" "$BENCH/bench_entry" "$BENCH/bench_keystroke" "$BENCH/bench_paste"; do
+for tool in "$APP" "$BENCH/bench_startup" "$BENCH/bench_bare" "$BENCH/bench_entry" "$BENCH/bench_keystroke" "$BENCH/bench_paste" "$BENCH/bench_recovery"; do
     [[ -x $tool ]] || { echo "bench: $tool is missing; build first" >&2; exit 1; }
 done
 
 # Both programs start in the same surroundings, and Qt stays quiet about them.
+# A state folder of their own: no recovery copy of the user's is met or left.
 XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR LC_ALL=fr_FR.UTF-8
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+XDG_STATE_HOME=$(mktemp -d)
+export XDG_RUNTIME_DIR XDG_STATE_HOME LC_ALL=fr_FR.UTF-8
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$XDG_STATE_HOME"' EXIT
 OUT=$BENCH/results.txt
 : >"$OUT"
 
@@ -42,6 +44,7 @@ QT_QPA_PLATFORM=offscreen run entry "$BENCH/bench_entry"
 QT_QPA_PLATFORM=offscreen run keystroke "$BENCH/bench_keystroke"
 QT_QPA_PLATFORM=offscreen run paste "$BENCH/bench_paste"
 QT_QPA_PLATFORM=offscreen run open "$BENCH/bench_open"
+QT_QPA_PLATFORM=offscreen run recovery "$BENCH/bench_recovery"
 
 declare -A v
 # Qt programs print in the user's locale, which may write a decimal comma.
@@ -96,6 +99,15 @@ row "key in list, 100,000" "$(fmt "$(get keystroke_100000_median_ms)" 3) ms, max
     "$( [[ $(verdict "$(get keystroke_100000_median_ms)" "<=" 1) == ok && $(verdict "$(get keystroke_ratio)" "<=" 2) == ok ]] && echo ok || echo MISSED)"
 row "key in list, 10,000" "$(fmt "$(get keystroke_10000_median_ms)" 3) ms, max $(fmt "$(get keystroke_10000_max_ms)" 1)" \
     "max $(fmt "$(get keystroke_100_max_ms)" 1) ms (100 lines)" "" "" ""
+# The copy is written while the loop is idle, between a user's actions: its own
+# time (beyond the bare write and its flush to disk) stays under a frame.
+own_recovery=$(LC_ALL=C awk -v a="$(get recovery_100000_program_ms_median)" -v b="$(get recovery_100000_anchor_ms_median)" \
+    'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%.3f", a - b }')
+row "recovery copy, 100" "$(fmt "$(get recovery_100_program_ms_median)" 3) ms" \
+    "$(fmt "$(get recovery_100_anchor_ms_median)" 3) ms (QSaveFile)" "" "" ""
+row "recovery copy, 100,000" "$(fmt "$(get recovery_100000_program_ms_median)") ms ($(fmt "$(get recovery_100000_program_ms_spread_pct)" 0)%)" \
+    "$(fmt "$(get recovery_100000_anchor_ms_median)") ms (QSaveFile)" "$(fmt "$own_recovery") own" \
+    "own <= 16 ms" "$(verdict "$own_recovery" "<=" 16)"
 # paste_row LABEL NAME: CPU time at 20,000 and 1,000,000 characters, and the
 # ratio of their costs per character.
 paste_row() {

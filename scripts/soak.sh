@@ -14,9 +14,10 @@ SOAK=$BUILD/tests/tst_soak
 
 echo "soak: seed $SEED for $MINUTES min (replay: make soak MINUTES=$MINUTES SEED=$SEED)"
 XDG_RUNTIME_DIR=$(mktemp -d)
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+XDG_STATE_HOME=$(mktemp -d)
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$XDG_STATE_HOME"' EXIT
 set +e
-XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen LC_ALL=fr_FR.UTF-8 \
+XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR XDG_STATE_HOME=$XDG_STATE_HOME QT_QPA_PLATFORM=offscreen LC_ALL=fr_FR.UTF-8 \
     QTEST_FUNCTION_TIMEOUT=$(((MINUTES * 60 + 300) * 1000)) \
     SOAK_SEED=$SEED SOAK_SECONDS=$((MINUTES * 60)) "$SOAK" -maxwarnings 0 2>&1 |
     grep --line-buffered -v -e 'does not support' -e 'XDG_RUNTIME_DIR'

@@ -4,6 +4,8 @@
 #include "FileCommands.h"
 #include "FormParts.h"
 #include "MainWindow.h"
+#include "RecoveryFile.h"
+#include "RecoveryStore.h"
 #include "TrackEntry.h"
 
 #include <QApplication>
@@ -16,8 +18,10 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QVariant>
 
 #include <optional>
 
@@ -363,5 +367,92 @@ bool SoakDriver::checkSavedFiles()
         if (!m_savedFiles.count(path) && it.fileName() != QStringLiteral("dossier"))
             return fail(QStringLiteral("a save left %1 behind").arg(path));
     }
+    return true;
+}
+
+bool SoakDriver::killAndRestore()
+{
+    log(QStringLiteral("killed and started again"));
+    const Snapshot live = snapshot();
+    const bool worth =
+        (live.modified || !live.title.isEmpty()) && (!live.list.isEmpty() || !live.title.isEmpty());
+    const QDir folder(RecoveryStore::defaultFolder());
+    auto copyBytes = [&folder]() -> QByteArray {
+        const QStringList names = folder.entryList({QStringLiteral("*.copy")}, QDir::Files);
+        if (names.size() != 1)
+            return QByteArray();
+        QFile file(folder.filePath(names.first()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto matches = [&live](const RecoveryState &copy) {
+        return copy.listText == live.list && copy.numberText == live.number &&
+               copy.titleText == live.title && copy.extensionIndex == live.extension &&
+               copy.listReadOnly == live.readOnly && copy.verticalScrollBar == live.scrollBar &&
+               copy.status == live.status && copy.modified == live.modified;
+    };
+    // What a kill leaves: the copy, at most a second behind the work.
+    QByteArray bytes;
+    if (worth) {
+        const bool caughtUp = QTest::qWaitFor(
+            [&] {
+                bytes = copyBytes();
+                const auto copy = RecoveryFile::decode(bytes);
+                return copy && matches(*copy);
+            },
+            2500);
+        if (!caughtUp)
+            return fail(QStringLiteral("the recovery copy is more than a second behind: %1")
+                            .arg(shown(live.list)));
+    }
+
+    // The window goes as a killed program's would: only the bytes stay.
+    m_ui.reset();
+    delete m_form;
+    m_form = nullptr;
+    if (worth) {
+        QFile left(folder.filePath(QStringLiteral("tue.copy")));
+        if (!left.open(QIODevice::WriteOnly) || left.write(bytes) != bytes.size())
+            return fail(QStringLiteral("cannot put the killed program's copy back"));
+    }
+    openWindow();
+    m_questions.clear();
+    m_confirmAccept = true;
+    m_form->offerRecovery();
+    m_confirmAccept = false;
+    ++m_restores;
+
+    const Snapshot restored = snapshot();
+    if (m_questions.size() != (worth ? 1 : 0))
+        return fail(QStringLiteral("the start asked %1").arg(m_questions.join(" | ")));
+    const auto differs = [&](const char *what, const auto &got, const auto &want) {
+        return fail(QStringLiteral("restored %1 is %2, was %3")
+                        .arg(QLatin1String(what), shown(QVariant(got).toString()),
+                             shown(QVariant(want).toString())));
+    };
+    Snapshot want;
+    want.number = QStringLiteral("01");
+    want.status = TrackEntry::statusText(0);
+    if (worth) {
+        want = live;
+        want.modified = true;
+    }
+    if (restored.list != want.list)
+        return differs("list", restored.list, want.list);
+    if (restored.number != want.number)
+        return differs("number", restored.number, want.number);
+    if (restored.title != want.title)
+        return differs("title", restored.title, want.title);
+    if (restored.status != want.status)
+        return differs("status", restored.status, want.status);
+    if (restored.extension != want.extension)
+        return differs("extension", restored.extension, want.extension);
+    if (restored.readOnly != want.readOnly)
+        return differs("lock", restored.readOnly, want.readOnly);
+    if (restored.scrollBar != want.scrollBar)
+        return differs("scroll bar", restored.scrollBar, want.scrollBar);
+    if (restored.modified != want.modified)
+        return differs("mark", restored.modified, want.modified);
+    if (!folder.entryList({QStringLiteral("tue.copy")}, QDir::Files).isEmpty())
+        return fail(QStringLiteral("the killed program's copy outlived its restore"));
     return true;
 }

@@ -41,6 +41,25 @@ SoakDriver::SoakDriver(quint64 seed, const QString &scratchFolder)
     ErrorBox::setPresenter([this](const QString &text) { m_errors << text; });
 
     m_scratch.mkpath(QStringLiteral("dossier"));
+    openWindow();
+
+    // Counts display lines the slow way, in a fresh widget laid out like the list.
+    auto *shadow = new QPlainTextEdit;
+    shadow->setAttribute(Qt::WA_DontShowOnScreen);
+    shadow->setFont(m_ui->memListe->font());
+    shadow->setFrameStyle(m_ui->memListe->frameStyle());
+    shadow->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    shadow->setWordWrapMode(m_ui->memListe->wordWrapMode());
+    shadow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shadow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shadow->document()->setDocumentMargin(m_ui->memListe->document()->documentMargin());
+    shadow->setTabStopDistance(m_ui->memListe->tabStopDistance());
+    shadow->show();
+    m_shadow = shadow;
+}
+
+void SoakDriver::openWindow()
+{
     m_form = new TForm1;
     m_form->show();
     QApplication::setActiveWindow(m_form);
@@ -62,20 +81,6 @@ SoakDriver::SoakDriver(quint64 seed, const QString &scratchFolder)
         ++m_exits;
         m_exitExtension = m_ui->RadioGroup1->ItemIndex();
     });
-
-    // Counts display lines the slow way, in a fresh widget laid out like the list.
-    auto *shadow = new QPlainTextEdit;
-    shadow->setAttribute(Qt::WA_DontShowOnScreen);
-    shadow->setFont(m_ui->memListe->font());
-    shadow->setFrameStyle(m_ui->memListe->frameStyle());
-    shadow->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    shadow->setWordWrapMode(m_ui->memListe->wordWrapMode());
-    shadow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    shadow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    shadow->document()->setDocumentMargin(m_ui->memListe->document()->documentMargin());
-    shadow->setTabStopDistance(m_ui->memListe->tabStopDistance());
-    shadow->show();
-    m_shadow = shadow;
 }
 
 void SoakDriver::installHooks()
@@ -478,6 +483,8 @@ void SoakDriver::settle()
 bool SoakDriver::step(qint64 index)
 {
     m_index = index;
+    if (index > 0 && index % kKillEvery == 0)
+        return killAndRestore();
     m_exits = 0;
     m_errors.clear();
     m_questions.clear();

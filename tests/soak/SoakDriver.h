@@ -46,6 +46,11 @@ public:
     qint64 savesDone() const { return m_savesDone; }
     qint64 savesFailed() const { return m_savesFailed; }
     qint64 realBoxes() const { return m_realBoxes; }
+    qint64 restores() const { return m_restores; }
+
+    // Every so many steps the program is killed and started again, and the
+    // work it offers back is checked against what was there.
+    static constexpr qint64 kKillEvery = 300;
 
 private:
     enum class Command
@@ -79,6 +84,8 @@ private:
         int listViewportWidth = 0;
     };
 
+    void openWindow();
+    bool killAndRestore();
     Snapshot snapshot() const;
     void act();
     void settle();
@@ -147,4 +154,5 @@ private:
     qint64 m_savesDone = 0;
     qint64 m_savesFailed = 0;
     qint64 m_realBoxes = 0;
+    qint64 m_restores = 0;
 };

@@ -98,12 +98,13 @@ private slots:
             }
         }
         std::printf("soak: seed %llu: %lld steps in %.0f s, %lld entry steps, %lld saves, %lld "
-                    "failed saves, %lld steps with real boxes\n",
+                    "failed saves, %lld steps with real boxes, %lld kills restored\n",
                     static_cast<unsigned long long>(seed), static_cast<long long>(steps),
                     double(clock.elapsed()) / 1000.0, static_cast<long long>(driver.entrySteps()),
                     static_cast<long long>(driver.savesDone()),
                     static_cast<long long>(driver.savesFailed()),
-                    static_cast<long long>(driver.realBoxes()));
+                    static_cast<long long>(driver.realBoxes()),
+                    static_cast<long long>(driver.restores()));
     }
 };
 
