@@ -10,7 +10,7 @@ BUILD ?= $(BUILD_$(PRESET))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test screenshots bench soak fuzz fuzz-merge fuzz-campaign sanitize package clean
+.PHONY: all deps configure build run test screenshots bench soak fuzz fuzz-merge fuzz-campaign sanitize package package-check clean
 
 all: build
 
@@ -61,8 +61,17 @@ fuzz-campaign: deps
 sanitize: deps
 	@$(MAKE) --no-print-directory test PRESET=sanitizer BUILD=$(BUILD_sanitizer)
 
-package: deps build
-	@cd $(BUILD) && cpack -G DEB
+# The Debian package, built by dpkg-buildpackage from a clean copy of the
+# sources in $(BUILD)/package, and copied to $(BUILD).
+package: deps
+	@JOBS=$(JOBS) bash scripts/package.sh $(BUILD)/package
+	@cp $(BUILD)/package/sillonet_*.deb $(BUILD)/
+
+# After `make package`: a second build elsewhere gives the same bytes, lintian
+# passes the source and binary packages, the package checks pass, and the
+# autopkgtest drives the installed program.
+package-check: deps
+	@JOBS=$(JOBS) bash scripts/package_check.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_sanitizer) $(BUILD_ci) build-fuzz build-fuzz-cov

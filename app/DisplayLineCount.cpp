@@ -27,11 +27,12 @@ void DisplayLineCount::invalidate()
 int DisplayLineCount::count()
 {
     const int last = m_document->blockCount() - 1;
-    QTextBlock block = m_document->findBlockByNumber(m_countedBlocks);
-    while (block.isValid() && block.blockNumber() < last) {
+    // The walk keeps the block's number itself: asking the block for it costs
+    // a search of the document at every step.
+    for (QTextBlock block = m_document->findBlockByNumber(m_countedBlocks);
+         block.isValid() && m_countedBlocks < last; block = block.next()) {
         m_countedLines += m_linesOf(block);
         ++m_countedBlocks;
-        block = block.next();
     }
     const QTextBlock lastBlock = m_document->lastBlock();
     const int tail = lastBlock.length() <= 1 ? 0 : m_linesOf(lastBlock);

@@ -118,9 +118,16 @@ QString TListMemo::listText() const
 int TListMemo::blockLineCount(const QTextBlock &block) const
 {
     auto *layout = qobject_cast<QPlainTextDocumentLayout *>(document()->documentLayout());
-    if (layout)
-        layout->ensureBlockLayout(block);
-    return block.layout() ? qMax(1, block.layout()->lineCount()) : 1;
+    if (!layout)
+        return 1;
+    if (m_fit && m_fit->surelyFits(block.text()))
+        return 1;
+    layout->ensureBlockLayout(block);
+    const QTextLayout *lines = block.layout();
+    if (!m_fit && lines && lines->lineCount() > 0)
+        // The width the layout gives its lines, margins and all taken off.
+        m_fit.emplace(document()->defaultFont(), lines->lineAt(0).width());
+    return lines ? qMax(1, lines->lineCount()) : 1;
 }
 
 void TListMemo::followLayout() const
@@ -131,7 +138,13 @@ void TListMemo::followLayout() const
         return;
     m_countedWidth = width;
     m_countedRatio = ratio;
+    forgetCounts();
+}
+
+void TListMemo::forgetCounts() const
+{
     m_lineCount.invalidate();
+    m_fit.reset();
 }
 
 int TListMemo::displayLineCount() const
@@ -159,7 +172,7 @@ void TListMemo::changeEvent(QEvent *event)
     case QEvent::FontChange:
     case QEvent::ApplicationFontChange:
     case QEvent::StyleChange:
-        m_lineCount.invalidate();
+        forgetCounts();
         break;
     default:
         break;
@@ -170,7 +183,7 @@ bool TListMemo::event(QEvent *event)
 {
     // Another screen may lay the text out at another pixel ratio.
     if (event->type() == QEvent::ScreenChangeInternal)
-        m_lineCount.invalidate();
+        forgetCounts();
     return QPlainTextEdit::event(event);
 }
 

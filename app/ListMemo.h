@@ -2,8 +2,11 @@
 
 #include "DisplayLineCount.h"
 #include "LongRuns.h"
+#include "OneLineFit.h"
 
 #include <QPlainTextEdit>
+
+#include <optional>
 
 // The playlist's list, and the one home of the list text: one paragraph per
 // line, read back with CR LF between them (Qt's text widgets cannot hold CR LF
@@ -56,6 +59,7 @@ private:
     int blockLineCount(const QTextBlock &block) const;
     // The counts hold for one width and pixel ratio; any other drops them.
     void followLayout() const;
+    void forgetCounts() const;
     void textChanged(int position, int added);
     void setWrapAnywhere(bool anywhere);
 
@@ -64,4 +68,7 @@ private:
     mutable DisplayLineCount m_lineCount;
     mutable int m_countedWidth = -1;
     mutable qreal m_countedRatio = 0;
+    // For the font and width the lines are laid out at now; built when first
+    // needed.
+    mutable std::optional<OneLineFit> m_fit;
 };

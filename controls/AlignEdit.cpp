@@ -1,7 +1,8 @@
 #include "AlignEdit.h"
 
+#include "AlignInput.h"
+#include "AlignKeys.h"
 #include "Beep.h"
-#include "Cp1252.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,8 +14,6 @@
 #include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
-
-#include <limits>
 
 namespace {
 
@@ -29,16 +28,6 @@ Qt::Alignment toQt(TAlignEdit::TAlignment alignment)
         break;
     }
     return Qt::AlignLeft;
-}
-
-QChar fromCode(char code)
-{
-    return Cp1252::charOf(static_cast<unsigned char>(code));
-}
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // The paragraphs the document shows: each line break, whichever kind, ends one.
@@ -98,7 +87,7 @@ void TAlignEdit::applyCreationStyle()
 {
     // Without word wrap the line scrolls sideways with the caret, as a one-line
     // field does; with it, the text wraps at the width.
-    setLineWrapMode(m_WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    setLineWrapMode(m_modes.wordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     applyLayoutAlignment();
     viewport()->update();
 }
@@ -168,39 +157,29 @@ void TAlignEdit::paintFrame()
 void TAlignEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
-    // A shortcut shown beside an item would promise a key that does nothing
-    // here; the item itself works.
-    for (QAction *action : menu->actions()) {
-        const QString text = action->text();
-        const qsizetype tab = text.indexOf(u'\t');
-        if (tab >= 0 && ignoresShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::NativeText)))
-            action->setText(text.left(tab));
-    }
+    const auto press = [this](char code) { return pressCharacter(code); };
+    for (QAction *action : menu->actions())
+        action->setText(AlignKeys::menuText(action->text(), press));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     event->accept();
 }
 
-bool TAlignEdit::ignoresShortcut(const QKeySequence &shortcut)
+void TAlignEdit::recreate(int times)
 {
-    if (shortcut.count() != 1)
-        return false;
-    const QKeyCombination combination = shortcut[0];
-    const Qt::KeyboardModifiers shift = combination.keyboardModifiers();
-    const int key = combination.key();
-    if (!(shift & Qt::ControlModifier) || (shift & (Qt::AltModifier | Qt::MetaModifier)) ||
-        key < Qt::Key_A || key > Qt::Key_Z)
-        return false;
-    const char code = char(key - Qt::Key_A + 1);
-    return code != '\b' && pressCharacter(code) != code;
-}
-
-void TAlignEdit::recreate()
-{
+    if (times <= 0)
+        return;
     // The widget is never destroyed: the creation style is applied to it
     // afresh, which keeps the text.
-    ++m_recreateCount;
+    m_recreateCount += times;
     applyCreationStyle();
+}
+
+void TAlignEdit::apply(AlignModes::Effect effect)
+{
+    if (effect.joinLines)
+        setText(AlignText::withoutLineBreaks(text()));
+    recreate(effect.recreations);
 }
 
 void TAlignEdit::setAlignment(TAlignment alignment)
@@ -246,41 +225,17 @@ void TAlignEdit::setFontOnNoFocus(const QFont &font)
 
 void TAlignEdit::setExitOnReturn(bool exitOnReturn)
 {
-    if (exitOnReturn == m_ExitOnReturn)
-        return;
-    if (exitOnReturn == m_MultiLine)
-        recreate();
-    if (exitOnReturn)
-        m_MultiLine = false;
-    m_ExitOnReturn = exitOnReturn;
+    apply(m_modes.setExitOnReturn(exitOnReturn));
 }
 
 void TAlignEdit::setMultiLine(bool multiLine)
 {
-    if (multiLine == m_MultiLine)
-        return;
-    if (multiLine) {
-        setExitOnReturn(false);
-    } else {
-        removeLineBreaks();
-        m_WordWrap = false;
-    }
-    m_MultiLine = multiLine;
-    recreate();
+    apply(m_modes.setMultiLine(multiLine));
 }
 
 void TAlignEdit::setWordWrap(bool wordWrap)
 {
-    if (wordWrap == m_WordWrap)
-        return;
-    m_WordWrap = wordWrap;
-    setMultiLine(true);
-    recreate();
-}
-
-void TAlignEdit::removeLineBreaks()
-{
-    setText(AlignText::withoutLineBreaks(text()));
+    apply(m_modes.setWordWrap(wordWrap));
 }
 
 void TAlignEdit::setText(const QString &text)
@@ -301,21 +256,15 @@ void TAlignEdit::followEdit(int position, int removed, int added)
     m_undoSteps = undoSteps;
     if (m_writing)
         return;
-    // Qt may count the document's closing paragraph end on both sides.
-    const qsizetype shownLength = document()->characterCount() - 1;
-    const qsizetype past = position + removed - m_model.shown().size();
-    if (past > 0 && past <= added) {
-        removed -= int(past);
-        added -= int(past);
-    }
-    if (shownLength == m_model.shown().size() - removed + added && position >= 0 &&
-        position + added <= shownLength) {
+    const std::optional<AlignText::Change> change =
+        m_model.placed({position, removed, added}, document()->characterCount() - 1);
+    if (change) {
         QTextCursor cursor(document());
-        cursor.setPosition(position);
-        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        cursor.setPosition(int(change->position));
+        cursor.setPosition(int(change->position + change->added), QTextCursor::KeepAnchor);
         QString inserted = cursor.selectedText();
         inserted.replace(QChar::ParagraphSeparator, u'\n');
-        if (m_model.replaceShown(position, removed, inserted, undoing))
+        if (m_model.replaceShown(change->position, change->removed, inserted, undoing))
             return;
     }
     m_model.followShown(paragraphsOf(*document()));
@@ -323,37 +272,14 @@ void TAlignEdit::followEdit(int position, int removed, int added)
 
 int TAlignEdit::roomLeft() const
 {
-    if (m_MaxLength <= 0)
-        return std::numeric_limits<int>::max();
-    // Line breaks count twice, as CR LF in text().
-    const QString selection = textCursor().selectedText();
-    const int selected = int(selection.size() + selection.count(QChar::ParagraphSeparator));
-    return qMax(0, m_MaxLength - int(text().size()) + selected);
-}
-
-TAlignEdit::KeyRule TAlignEdit::keyRule(KeyStage stage, int code, bool exitOnReturn, bool multiLine)
-{
-    if (stage == KeyStage::Down) {
-        if (exitOnReturn)
-            return {code, false, isEnter(code)};
-        if (isEnter(code) && !multiLine)
-            return {0, true, false};
-        if (!multiLine && code == Qt::Key_Up)
-            return {Qt::Key_Left};
-        if (!multiLine && code == Qt::Key_Down)
-            return {Qt::Key_Right};
-        return {code};
-    }
-    if (exitOnReturn && code == '\r')
-        return {'\t'};
-    if (!multiLine && code == '\r')
-        return {0};
-    return {code};
+    return AlignInput::roomLeft(m_MaxLength, text().size(), textCursor().selectedText());
 }
 
 char TAlignEdit::pressCharacter(char code)
 {
-    code = char(keyRule(KeyStage::Press, code, m_ExitOnReturn, m_MultiLine).code);
+    code = char(
+        AlignKeys::rule(AlignKeys::Stage::Press, code, m_modes.exitOnReturn(), m_modes.multiLine())
+            .code);
     if (m_OnKeyPress)
         code = m_OnKeyPress(code);
     return code;
@@ -364,7 +290,7 @@ std::optional<QChar> TAlignEdit::translateCharacter(char code)
     code = pressCharacter(code);
     if (code == 0)
         return std::nullopt;
-    return fromCode(code);
+    return AlignKeys::charOf(code);
 }
 
 void TAlignEdit::typeCharacter(QChar c)
@@ -386,26 +312,19 @@ void TAlignEdit::typeCharacter(QChar c)
 
 bool TAlignEdit::typeControlCharacter(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers shift = event->modifiers();
-    const int key = event->key();
-    if (!(shift & Qt::ControlModifier) || (shift & (Qt::AltModifier | Qt::MetaModifier)) ||
-        key < Qt::Key_A || key > Qt::Key_Z)
+    const std::optional<char> code = AlignKeys::controlCharacter(event->key(), event->modifiers());
+    if (!code)
         return false;
     event->accept();
-    const char code = char(key - Qt::Key_A + 1);
-    const char result = pressCharacter(code);
-    // Ctrl+H is the backspace character itself, which a classic edit field
-    // erases with, whoever let it through.
-    if (result == code && code != '\b') {
-        // Left as it came: the edit's own command for the key (copy, paste,
-        // undo...), as a classic edit field acts on these characters. A hook
-        // that replaces the character (the number field's filter does)
-        // cancels it.
-        QKeyEvent command(event->type(), key, shift, QString(), event->isAutoRepeat(),
-                          ushort(event->count()));
+    const char result = pressCharacter(*code);
+    if (AlignKeys::keepsCommand(*code, result)) {
+        // As a classic edit field acts on these characters; a hook that
+        // replaces the character (the number field's filter does) cancels it.
+        QKeyEvent command(event->type(), event->key(), event->modifiers(), QString(),
+                          event->isAutoRepeat(), ushort(event->count()));
         QPlainTextEdit::keyPressEvent(&command);
     } else if (result != 0) {
-        typeCharacter(fromCode(result));
+        typeCharacter(AlignKeys::charOf(result));
     }
     return true;
 }
@@ -419,7 +338,8 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
 
-    const KeyRule down = keyRule(KeyStage::Down, pressed, m_ExitOnReturn, m_MultiLine);
+    const AlignKeys::Rule down = AlignKeys::rule(AlignKeys::Stage::Down, pressed,
+                                                 m_modes.exitOnReturn(), m_modes.multiLine());
     if (down.postTab)
         QCoreApplication::postEvent(this,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
@@ -433,13 +353,8 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
     if (typeControlCharacter(event))
         return;
 
-    // Other shortcuts are commands, not characters; Ctrl+Alt is AltGr on some
-    // keyboards and types characters.
     const QString typed = event->text();
-    const bool altGr = (shift & Qt::ControlModifier) && (shift & Qt::AltModifier);
-    const bool shortcut = (shift & (Qt::ControlModifier | Qt::MetaModifier)) && !altGr;
-    const bool character = !typed.isEmpty() && !shortcut &&
-                           (typed.at(0).isPrint() || typed.at(0) == u'\b' || isEnter(pressed));
+    const bool character = AlignKeys::typesCharacter(typed, pressed, shift);
     if (!character) {
         if (key == 0) {
             event->accept();
@@ -456,8 +371,8 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
 
     // The character of a key arrives whatever became of the key itself, so a
     // refused Enter still reaches the key-press hook, as 0.
-    const int code = isEnter(pressed) ? '\r' : Cp1252::codeOf(typed.at(0));
-    const std::optional<QChar> result = translateCharacter(code < 0 ? '?' : char(code));
+    const char code = AlignKeys::isEnter(pressed) ? '\r' : AlignKeys::codeOf(typed.at(0));
+    const std::optional<QChar> result = translateCharacter(code);
     event->accept();
     if (result)
         typeCharacter(*result);
@@ -468,11 +383,11 @@ void TAlignEdit::inputMethodEvent(QInputMethodEvent *event)
     // Composed characters are typed characters too.
     QString kept;
     for (QChar c : event->commitString()) {
-        const int code = Cp1252::codeOf(c);
-        const std::optional<QChar> result = translateCharacter(code < 0 ? '?' : char(code));
-        if (result && result->isPrint() && int(kept.size()) < roomLeft())
+        const std::optional<QChar> result = translateCharacter(AlignKeys::codeOf(c));
+        if (result && result->isPrint())
             kept += *result;
     }
+    kept = AlignInput::fitted(kept, roomLeft());
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
     filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&filtered);
@@ -487,24 +402,11 @@ void TAlignEdit::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly() || !source->hasText())
         return;
-    QString pasted = source->text();
-    if (!m_MultiLine)
-        pasted = Cp1252::firstLine(pasted).toString();
-    bool dropped = false;
-    pasted = Cp1252::keepEncodable(pasted, &dropped);
-    if (dropped)
+    const AlignInput::Paste pasted =
+        AlignInput::pasted(source->text(), m_modes.multiLine(), roomLeft());
+    if (pasted.dropped)
         Beep::beep();
-    pasted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    pasted.replace(u'\r', u'\n');
-    // Each line break takes two characters of the room, as CR LF in text().
-    qsizetype fits = 0;
-    for (int room = roomLeft(); fits < pasted.size(); ++fits) {
-        room -= pasted.at(fits) == u'\n' ? 2 : 1;
-        if (room < 0)
-            break;
-    }
-    pasted.truncate(fits);
-    textCursor().insertText(pasted);
+    textCursor().insertText(pasted.shown);
     ensureCursorVisible();
 }
 

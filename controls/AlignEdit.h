@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlignModes.h"
 #include "AlignText.h"
 #include "HiddenSelection.h"
 
@@ -46,15 +47,15 @@ public:
     void setColorOnFocus(const QColor &color);
     QColor ColorOnNoFocus() const { return m_ColorOnNoFocus; }
     void setColorOnNoFocus(const QColor &color);
-    bool ExitOnReturn() const { return m_ExitOnReturn; }
+    bool ExitOnReturn() const { return m_modes.exitOnReturn(); }
     void setExitOnReturn(bool exitOnReturn);
     QFont FontOnFocus() const { return m_FontOnFocus; }
     void setFontOnFocus(const QFont &font);
     QFont FontOnNoFocus() const { return m_FontOnNoFocus; }
     void setFontOnNoFocus(const QFont &font);
-    bool MultiLine() const { return m_MultiLine; }
+    bool MultiLine() const { return m_modes.multiLine(); }
     void setMultiLine(bool multiLine);
-    bool WordWrap() const { return m_WordWrap; }
+    bool WordWrap() const { return m_modes.wordWrap(); }
     void setWordWrap(bool wordWrap);
     bool AutoSelect() const { return m_AutoSelect; }
     void setAutoSelect(bool autoSelect) { m_AutoSelect = autoSelect; }
@@ -82,24 +83,6 @@ public:
     // nothing else.
     void setOnKeyPress(KeyPressHandler handler) { m_OnKeyPress = std::move(handler); }
 
-    // The control's own key rules, apart from any widget: what becomes of a key
-    // (a Qt key code, at key-down) or of a typed character (an 8-bit code, at
-    // key-press) before the owner's hooks see it.
-    enum class KeyStage
-    {
-        Down,
-        Press
-    };
-    struct KeyRule
-    {
-        int code = 0;
-        bool beep = false;
-        // A Tab goes to the control after this key, to move the focus on.
-        bool postTab = false;
-        bool operator==(const KeyRule &) const = default;
-    };
-    static KeyRule keyRule(KeyStage stage, int code, bool exitOnReturn, bool multiLine);
-
 signals:
     void entered();
     void exited();
@@ -117,7 +100,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void recreate();
+    void recreate(int times = 1);
+    // Does what a change of the line settings asks of the field.
+    void apply(AlignModes::Effect effect);
     // The exit sequence: no-focus colour and font, then exited().
     void leave();
     void applyCreationStyle();
@@ -126,7 +111,6 @@ private:
     void applyLayoutAlignment();
     void setFocused(bool focused);
     void applyColor(const QColor &color);
-    void removeLineBreaks();
     // Follows an edit of the shown paragraphs into the kept text, at its place.
     void followEdit(int position, int removed, int added);
     // Room left for typed or pasted characters.
@@ -137,9 +121,6 @@ private:
     char pressCharacter(char code);
     // What the edit does with a typed character that passed the rules.
     void typeCharacter(QChar c);
-    // A Ctrl+letter shortcut whose character the rules or the owner's hook
-    // replace, so that the key does nothing here.
-    bool ignoresShortcut(const QKeySequence &shortcut);
     // The frame as the style draws an edit field's, focus included.
     void paintFrame();
     // Ctrl with a letter, typed as the control character 1 to 26 that a
@@ -151,10 +132,8 @@ private:
     QColor m_ColorOnNoFocus;
     QFont m_FontOnFocus;
     QFont m_FontOnNoFocus;
-    bool m_ExitOnReturn = false;
     bool m_focused = false;
-    bool m_MultiLine = false;
-    bool m_WordWrap = false;
+    AlignModes m_modes;
     bool m_AutoSelect = true;
     int m_MaxLength = 0;
     int m_recreateCount = 0;

@@ -13,6 +13,20 @@ void AlignText::setText(const QString &text)
     m_removals.clear();
 }
 
+std::optional<AlignText::Change> AlignText::placed(Change reported, qsizetype shownLength) const
+{
+    // Qt may count the document's closing paragraph end on both sides.
+    const qsizetype past = reported.position + reported.removed - m_shown.size();
+    if (past > 0 && past <= reported.added) {
+        reported.removed -= past;
+        reported.added -= past;
+    }
+    if (shownLength != m_shown.size() - reported.removed + reported.added ||
+        reported.position < 0 || reported.position + reported.added > shownLength)
+        return std::nullopt;
+    return reported;
+}
+
 bool AlignText::replaceShown(qsizetype position, qsizetype removed, const QString &inserted,
                              bool undoing)
 {

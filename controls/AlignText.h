@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The text of an aligned edit exactly as written, beside the paragraphs a
 // text widget shows it as. A lone CR, a lone LF and a CR LF each end one
 // shown paragraph; edits of the shown paragraphs are followed into the kept
@@ -15,6 +17,20 @@ public:
     const QString &shown() const { return m_shown; }
 
     void setText(const QString &text);
+
+    // An edit of the shown paragraphs as a text widget reports it: `added`
+    // characters from `position` took the place of `removed`, leaving
+    // `shownLength` characters.
+    struct Change
+    {
+        qsizetype position = 0;
+        qsizetype removed = 0;
+        qsizetype added = 0;
+        bool operator==(const Change &) const = default;
+    };
+    // The reported edit made to agree with the shown text, or none when it
+    // cannot be placed and the edit must be found by comparing.
+    std::optional<Change> placed(Change reported, qsizetype shownLength) const;
     // An edit of the shown paragraphs: the `removed` shown characters from
     // `position` gave way to `inserted` (LF between paragraphs). It lands at
     // the same place in the kept text; a line break it adds is CR LF, except

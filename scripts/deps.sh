@@ -14,6 +14,8 @@ packages=(
   xvfb xauth openbox x11-utils xdotool imagemagick poppler-utils
   cups-daemon cups-client e2fsprogs libclang-rt-14-dev clang llvm
   dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin file
+  # the Debian package: its checks (its Build-Depends come from debian/control)
+  autopkgtest diffoscope-minimal
   at-spi2-core python3-pyatspi dbus-x11 time
   # music players that must find the tracks of a saved playlist
   mpv vlc-bin vlc-plugin-base
@@ -30,12 +32,30 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Another install holding the package manager's lock is waited for, rather
+# than failing the whole command at once.
+apt_get() {
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@"
+}
+updated=no
+update_once() {
+  if [ $updated = no ]; then apt_get update; updated=yes; fi
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "deps: about to install: ${missing[*]}"
-  as_root apt-get update
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  update_once
+  apt_get install -y --no-install-recommends "${missing[@]}"
 else
   echo "deps: every package is already installed"
+fi
+
+# The package's Build-Depends, as debian/control lists them.
+cd "$(dirname "$0")/.."
+if ! unmet=$(dpkg-checkbuilddeps 2>&1); then
+  echo "deps: the package's build needs: ${unmet#*: Unmet build dependencies: }"
+  update_once
+  apt_get build-dep -y --no-install-recommends ./
 fi
 
 # French system messages (strerror) need the French locale generated.

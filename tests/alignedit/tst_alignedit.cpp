@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(TAlignEdit::TAlignment)
-Q_DECLARE_METATYPE(TAlignEdit::KeyStage)
 
 namespace {
 // The number field's kind of filter: digits and backspace pass, all else
@@ -86,8 +85,6 @@ private slots:
     void keyDownHookAnswers_data();
     void keyDownHookAnswers();
     void readOnlyTakesNoCharacters();
-    void keyRule_data();
-    void keyRule();
     void textKeepsItsLineBreaks_data();
     void textKeepsItsLineBreaks();
     void editsLandAtTheCaret_data();
@@ -505,55 +502,6 @@ void TestAlignEdit::readOnlyTakesNoCharacters()
     QTest::keyClick(f.edit, Qt::Key_Backspace);
     QCOMPARE(f.chars, (QList<int>{int('5'), 8}));
     QCOMPARE(f.edit->text(), QStringLiteral("01"));
-}
-
-void TestAlignEdit::keyRule_data()
-{
-    using Stage = TAlignEdit::KeyStage;
-    QTest::addColumn<Stage>("stage");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<bool>("exitOnReturn");
-    QTest::addColumn<bool>("multiLine");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<bool>("beep");
-    QTest::addColumn<bool>("postTab");
-    const int enter = Qt::Key_Return;
-    QTest::newRow("enter refused") << Stage::Down << enter << false << false << 0 << true << false;
-    QTest::newRow("keypad enter refused")
-        << Stage::Down << int(Qt::Key_Enter) << false << false << 0 << true << false;
-    QTest::newRow("enter moves on")
-        << Stage::Down << enter << true << false << enter << false << true;
-    QTest::newRow("enter, multi-line")
-        << Stage::Down << enter << false << true << enter << false << false;
-    QTest::newRow("up as left") << Stage::Down << int(Qt::Key_Up) << false << false
-                                << int(Qt::Key_Left) << false << false;
-    QTest::newRow("down as right") << Stage::Down << int(Qt::Key_Down) << false << false
-                                   << int(Qt::Key_Right) << false << false;
-    QTest::newRow("up, exit on return")
-        << Stage::Down << int(Qt::Key_Up) << true << false << int(Qt::Key_Up) << false << false;
-    QTest::newRow("down, multi-line")
-        << Stage::Down << int(Qt::Key_Down) << false << true << int(Qt::Key_Down) << false << false;
-    QTest::newRow("other key") << Stage::Down << int(Qt::Key_A) << false << false << int(Qt::Key_A)
-                               << false << false;
-    QTest::newRow("CR refused") << Stage::Press << 13 << false << false << 0 << false << false;
-    QTest::newRow("CR as tab") << Stage::Press << 13 << true << false << 9 << false << false;
-    QTest::newRow("CR, multi-line") << Stage::Press << 13 << false << true << 13 << false << false;
-    QTest::newRow("letter") << Stage::Press << int('a') << false << false << int('a') << false
-                            << false;
-    QTest::newRow("ctrl+v") << Stage::Press << 22 << false << false << 22 << false << false;
-}
-
-void TestAlignEdit::keyRule()
-{
-    QFETCH(TAlignEdit::KeyStage, stage);
-    QFETCH(int, code);
-    QFETCH(bool, exitOnReturn);
-    QFETCH(bool, multiLine);
-    QFETCH(int, result);
-    QFETCH(bool, beep);
-    QFETCH(bool, postTab);
-    QCOMPARE(TAlignEdit::keyRule(stage, code, exitOnReturn, multiLine),
-             (TAlignEdit::KeyRule{result, beep, postTab}));
 }
 
 void TestAlignEdit::textKeepsItsLineBreaks_data()

@@ -18,6 +18,8 @@ private slots:
     void replaceShown_data();
     void replaceShown();
     void undoBringsBackLineBreaks();
+    void placed_data();
+    void placed();
 };
 
 void TestAlignText::shownParagraphs_data()
@@ -193,6 +195,41 @@ void TestAlignText::undoBringsBackLineBreaks()
     QVERIFY(model.replaceShown(0, 0, QStringLiteral("\n"), true));
     QVERIFY(model.replaceShown(0, 0, QStringLiteral("\n")));
     QCOMPARE(model.text(), QStringLiteral("\r\n\r\na\rb\nc\r\nd"));
+}
+
+void TestAlignText::placed_data()
+{
+    // Reports of an edit of the shown "ab"; -1: not placed.
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("shownLength");
+    QTest::addColumn<int>("placedRemoved");
+    QTest::addColumn<int>("placedAdded");
+    QTest::newRow("as reported") << 1 << 0 << 1 << 3 << 0 << 1;
+    QTest::newRow("closing paragraph end on both sides") << 0 << 3 << 4 << 3 << 2 << 3;
+    QTest::newRow("length disagrees") << 1 << 0 << 1 << 4 << -1 << -1;
+    QTest::newRow("past the end by more than was added") << 1 << 4 << 1 << 0 << -1 << -1;
+    QTest::newRow("before the start") << -1 << 0 << 1 << 3 << -1 << -1;
+    // Qt has reported removing past the end: the length agrees, the place does not.
+    QTest::newRow("removed past the end") << 2 << 1 << 0 << 1 << -1 << -1;
+}
+
+void TestAlignText::placed()
+{
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(int, added);
+    QFETCH(int, shownLength);
+    QFETCH(int, placedRemoved);
+    QFETCH(int, placedAdded);
+    AlignText model;
+    model.setText(QStringLiteral("ab"));
+    const std::optional<AlignText::Change> change =
+        model.placed({position, removed, added}, shownLength);
+    QCOMPARE(change.has_value(), placedRemoved >= 0);
+    if (change)
+        QCOMPARE(*change, (AlignText::Change{position, placedRemoved, placedAdded}));
 }
 
 QTEST_GUILESS_MAIN(TestAlignText)

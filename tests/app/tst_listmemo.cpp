@@ -1,8 +1,11 @@
+#include "AppFonts.h"
 #include "ListMemo.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextDocumentLayout>
 #include <QTest>
+#include <QTextLayout>
 
 // The list's wrapping of very long lines: a run too long for any line makes
 // the list break lines anywhere for as long as it holds one, and its display
@@ -20,6 +23,8 @@ private slots:
     void countFollowsFont();
     void listTextKeepsEveryLine_data();
     void listTextKeepsEveryLine();
+    void countEqualsLayout_data();
+    void countEqualsLayout();
 };
 
 namespace {
@@ -224,6 +229,84 @@ void TstListMemo::listTextKeepsEveryLine()
     QCOMPARE(list.listText(), text);
     list.appendListText(text);
     QCOMPARE(list.listText(), text + text);
+}
+
+// Every length of a pattern from one character to well past the width, one
+// per line: the lines around the width are all there, whatever the font.
+QString everyLength(const QString &pattern, int longest)
+{
+    QString text;
+    QString line;
+    while (line.size() < longest) {
+        line += pattern.at(line.size() % pattern.size());
+        text += line + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+// The display lines as Qt lays every line out, one block at a time.
+int laidOutCount(TListMemo &memo)
+{
+    QTextDocument *doc = memo.document();
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(doc->documentLayout());
+    int lines = 0;
+    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
+        if (block == doc->lastBlock() && block.length() <= 1)
+            break;
+        layout->ensureBlockLayout(block);
+        lines += qMax(1, block.layout()->lineCount());
+    }
+    return lines;
+}
+
+void TstListMemo::countEqualsLayout_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("windowFont");
+    const QList<std::pair<const char *, QString>> patterns = {
+        {"wide letters", QStringLiteral("W")},
+        {"narrow letters", QStringLiteral("il")},
+        {"words", QStringLiteral("Ouverture de l'été ")},
+        {"kerning pairs", QStringLiteral("AVAWTo.Ty,LT")},
+        {"ligatures", QStringLiteral("ffifl ")},
+        {"spaces", QStringLiteral("a  ")},
+        {"no-break spaces", QStringLiteral("a\u00A0")},
+        {"tabs", QStringLiteral("a\tbc ")},
+        {"soft hyphens", QStringLiteral("abc\u00AD")},
+        {"upper Windows-1252", QStringLiteral("\u20AC\u0153\u2014\u2026\u2122\u201C\u0178 ")},
+        {"accents", QStringLiteral("\u00C9\u00E9\u00E8\u00E0\u00C7\u00FF ")},
+    };
+    for (const auto &[name, pattern] : patterns) {
+        QTest::addRow("%s, application font", name) << pattern << false;
+        QTest::addRow("%s, window font", name) << pattern << true;
+    }
+}
+
+// The count, however it is reached, is the count of lines Qt shows: every
+// line of a table of texts near the list's width, in both fonts the list is
+// shown in.
+void TstListMemo::countEqualsLayout()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, windowFont);
+    AppFonts::registerWindowFont();
+    TListMemo memo;
+    if (windowFont)
+        memo.setFont(AppFonts::windowFont());
+    showAt300(memo);
+    const QString text = everyLength(pattern, 220);
+    memo.appendListText(text);
+    const int counted = memo.displayLineCount();
+    QVERIFY(counted > 220); // the longest lines wrap
+
+    // The display lines hold the text once, in order, also where a line was
+    // counted without a layout.
+    QString shown;
+    for (int line = 0; line < counted; ++line)
+        shown += memo.displayLine(line);
+    QCOMPARE(shown, QString(text).remove(QStringLiteral("\r\n")));
+
+    QCOMPARE(counted, laidOutCount(memo));
 }
 
 QTEST_MAIN(TstListMemo)
