@@ -57,7 +57,9 @@ export XAUTHORITY=$scratch/authority
 cookie=$(mcookie)
 touch "$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -auth "$XAUTHORITY" "${server_access[@]}" \
+# No reset when the last client leaves: a probe that ends just before the
+# window manager connects would otherwise pull the server from under it.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -auth "$XAUTHORITY" "${server_access[@]}" \
   3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
 server_up() {

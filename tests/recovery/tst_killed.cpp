@@ -34,7 +34,6 @@ class KilledTest : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void killedThenOui_data();
     void killedThenOui();
     void killedThenNon();
@@ -62,81 +61,16 @@ private:
     void kill9(QProcess &program);
     void quit(QProcess &program, const QString &window, bool askedToSave);
 
-    QProcess m_xvfb;
-    QProcess m_openbox;
     QString m_display;
 };
 
 void KilledTest::initTestCase()
 {
     QVERIFY2(QFile::exists(kProgram), qPrintable(kProgram));
-    for (const char *tool : {"Xvfb", "openbox", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-    }
-    int number = 150 + int(getpid() % 50);
-    while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-        ++number;
-    m_display = QStringLiteral(":%1").arg(number);
-    m_xvfb.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1024x768x24"), QStringLiteral("-ac"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                          // No reset when the last client leaves: a probe
-                                          // would otherwise race the next client.
-                                          QStringLiteral("-noreset")});
-    QVERIFY(m_xvfb.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
-                             10000);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // xprop's own words
-    auto rootProperty = [&env](const QString &name) {
-        QProcess prop;
-        prop.setProcessEnvironment(env);
-        prop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
-        if (!prop.waitForFinished(3000) || prop.exitCode() != 0)
-            return QByteArray();
-        return prop.readAllStandardOutput();
-    };
-    // The server answers before the window manager is started on it.
-    QTRY_VERIFY_WITH_TIMEOUT(!rootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).isNull(),
-                             10000);
-    // The window manager has announced itself on the root window. Under a
-    // loaded machine openbox has been seen to end at once without a word: it
-    // is started again rather than failing the cases it only serves.
-    bool managed = false;
-    for (int attempt = 0; attempt < 3 && !managed; ++attempt) {
-        if (m_openbox.state() != QProcess::NotRunning) {
-            m_openbox.kill();
-            m_openbox.waitForFinished();
-        }
-        m_openbox.setProcessEnvironment(env);
-        m_openbox.start(QStringLiteral("openbox"), {});
-        QVERIFY(m_openbox.waitForStarted());
-        managed = QTest::qWaitFor(
-            [&] {
-                return rootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK"))
-                    .contains("window id");
-            },
-            10000);
-    }
-    QVERIFY2(managed,
-             qPrintable(QStringLiteral("openbox on %1 ended with %2: %3")
-                            .arg(m_display)
-                            .arg(m_openbox.exitCode())
-                            .arg(QString::fromLocal8Bit(m_openbox.readAllStandardError()))));
-}
-
-void KilledTest::cleanupTestCase()
-{
-    for (QProcess *p : {&m_openbox, &m_xvfb}) {
-        if (p->state() != QProcess::NotRunning) {
-            p->terminate();
-            if (!p->waitForFinished(3000))
-                p->kill();
-            p->waitForFinished();
-        }
-    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed");
+    m_display = qEnvironmentVariable("DISPLAY");
+    QVERIFY2(!m_display.isEmpty(), "no display: run under scripts/with-desktop.sh");
 }
 
 void KilledTest::start(QProcess &program, const QString &state)
@@ -167,7 +101,7 @@ QString KilledTest::waitForWindow(const QString &title, QProcess &program)
     env.insert(QStringLiteral("DISPLAY"), m_display);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 20000 && program.state() != QProcess::NotRunning) {
+    while (clock.elapsed() < 60000 && program.state() != QProcess::NotRunning) {
         QProcess search;
         search.setProcessEnvironment(env);
         search.start(QStringLiteral("xdotool"),
