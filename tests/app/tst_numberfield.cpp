@@ -2,6 +2,7 @@
 #include "Beep.h"
 #include "FormParts.h"
 #include "MainWindow.h"
+#include "ShownForm.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -68,20 +69,13 @@ void TestNumberField::init()
 {
     m_form = new TForm1;
     m_parts = std::make_unique<FormParts>(*m_form);
-    m_form->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_form->show();
-    QApplication::setActiveWindow(m_form);
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(ShownForm::showActive(m_form));
 }
 
 void TestNumberField::cleanup()
 {
-    m_form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
-        return FileCommands::Answer::Non;
-    };
     m_parts.reset();
-    delete m_form;
+    ShownForm::dispose(m_form);
     m_form = nullptr;
 }
 

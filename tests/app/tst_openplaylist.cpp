@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "NextModal.h"
 #include "PlaylistDrop.h"
+#include "ShownForm.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -121,20 +122,13 @@ void TestOpenPlaylist::init()
     m_errors.clear();
     m_form = new TForm1;
     m_parts = std::make_unique<FormParts>(*m_form);
-    m_form->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_form->show();
-    QApplication::setActiveWindow(m_form);
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(ShownForm::showActive(m_form));
 }
 
 void TestOpenPlaylist::cleanup()
 {
-    m_form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
-        return FileCommands::Answer::Non;
-    };
     m_parts.reset();
-    delete m_form;
+    ShownForm::dispose(m_form);
     m_form = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "FormParts.h"
 #include "MainWindow.h"
 #include "RealSave.h"
+#include "ShownForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,20 +156,13 @@ void TestPlayers::init()
     m_errors.clear();
     m_form = new TForm1;
     m_parts = std::make_unique<FormParts>(*m_form);
-    m_form->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_form->show();
-    QApplication::setActiveWindow(m_form);
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(ShownForm::showActive(m_form));
 }
 
 void TestPlayers::cleanup()
 {
-    m_form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
-        return FileCommands::Answer::Non;
-    };
     m_parts.reset();
-    delete m_form;
+    ShownForm::dispose(m_form);
     m_form = nullptr;
 }
 
