@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -35,4 +36,40 @@ inline AlternateTimes alternate(int rounds, const std::function<void()> &program
         }
     }
     return times;
+}
+
+// Process CPU time: the machine's other work does not count.
+inline double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// As alternate(), and the processor time the program's way takes beyond its
+// anchor, round by round: its own cost, whatever else loads the machine.
+struct OwnTimes
+{
+    AlternateTimes times;
+    std::vector<double> ownCpuMs;
+};
+
+inline OwnTimes alternateOwn(int rounds, const std::function<void()> &program,
+                             const std::function<void()> &anchor)
+{
+    // Every run's processor time, the untimed first ones included.
+    std::vector<double> programCpu;
+    std::vector<double> anchorCpu;
+    auto cpuTimed = [](const std::function<void()> &run, std::vector<double> &into) {
+        return [&run, &into] {
+            const double start = cpuMs();
+            run();
+            into.push_back(cpuMs() - start);
+        };
+    };
+    OwnTimes result;
+    result.times = alternate(rounds, cpuTimed(program, programCpu), cpuTimed(anchor, anchorCpu));
+    for (std::size_t i = 1; i < programCpu.size() && i < anchorCpu.size(); ++i)
+        result.ownCpuMs.push_back(programCpu[i] - anchorCpu[i]);
+    return result;
 }

@@ -5,6 +5,7 @@
 // and no-break spaces in turn, which has no break opportunity at all, is
 // pasted and entered the same way.
 #include "AlignEdit.h"
+#include "Alternate.h"
 #include "BenchWindow.h"
 #include "ListMemo.h"
 #include "MainWindow.h"
@@ -22,14 +23,6 @@
 #include <string>
 
 namespace {
-
-// Process CPU time: the machine's other work does not count.
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // The action, then what the window does before the user sees its result:
 // pending events and one full repaint.

@@ -25,13 +25,6 @@ namespace {
 
 constexpr int kRounds = 15;
 
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 QString list(int lines)
 {
     QString text;
@@ -61,27 +54,16 @@ void run(int lines, const QString &state)
     if (copies.size() != 1 || bytes.isEmpty())
         std::fprintf(stderr, "recovery: no copy written\n");
     const QString anchorPath = state + QStringLiteral("/ancre");
-    // Processor time of every run, the untimed first ones included.
-    std::vector<double> programCpu;
-    std::vector<double> anchorCpu;
-    const AlternateTimes times = alternate(
-        kRounds,
+    const OwnTimes own = alternateOwn(
+        kRounds, [&] { form->endWithoutQuestion(); },
         [&] {
-            const double start = cpuMs();
-            form->endWithoutQuestion();
-            programCpu.push_back(cpuMs() - start);
-        },
-        [&] {
-            const double start = cpuMs();
             QSaveFile file(anchorPath);
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
                 !file.commit())
                 std::fprintf(stderr, "recovery: anchor write failed\n");
-            anchorCpu.push_back(cpuMs() - start);
         });
-    std::vector<double> ownCpu;
-    for (std::size_t i = 1; i < programCpu.size() && i < anchorCpu.size(); ++i)
-        ownCpu.push_back(programCpu[i] - anchorCpu[i]);
+    const AlternateTimes &times = own.times;
+    const std::vector<double> &ownCpu = own.ownCpuMs;
     std::printf("recovery: %d lines, %lld bytes: %.3f ms (QSaveFile %.3f ms), own processor "
                 "time %.3f ms\n",
                 lines, static_cast<long long>(bytes.size()), Stats::median(times.programMs),

@@ -39,13 +39,6 @@ QString bigList(int lines)
     return text;
 }
 
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 struct SaveTimes
 {
     AlternateTimes times;
@@ -77,30 +70,18 @@ SaveTimes measure(int lines, const QTemporaryDir &folder)
         return programPath;
     };
     QAction *save = form->findChild<QAction *>(QStringLiteral("Enregistrerplaylistsous1"));
-    SaveTimes result;
-    // Processor time of every run, untimed ones included, in the order run.
-    std::vector<double> programCpu;
-    std::vector<double> anchorCpu;
-    result.times = alternate(
-        kRounds,
+    const OwnTimes own = alternateOwn(
+        kRounds, [save] { save->trigger(); },
         [&] {
-            const double start = cpuMs();
-            save->trigger();
-            programCpu.push_back(cpuMs() - start);
-        },
-        [&] {
-            const double start = cpuMs();
             QSaveFile file(anchorPath);
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
                 !file.commit())
                 std::fprintf(stderr, "save: anchor write failed\n");
-            anchorCpu.push_back(cpuMs() - start);
         });
+    SaveTimes result{own.times, own.ownCpuMs};
     QFile saved(programPath);
     if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != bytes)
         std::fprintf(stderr, "save: the saved file is not the list\n");
-    for (std::size_t i = 1; i < programCpu.size() && i < anchorCpu.size(); ++i)
-        result.ownMs.push_back(programCpu[i] - anchorCpu[i]);
 
     BenchWindow::close(form);
     QApplication::processEvents();
