@@ -1,6 +1,6 @@
 // Opening a saved playlist in the real window: 100,000 lines, against 10,000
 // to show the time grows with the size and no faster.
-#include "AppFonts.h"
+#include "BenchWindow.h"
 #include "MainWindow.h"
 #include "PlaylistWriter.h"
 #include "Stats.h"
@@ -42,18 +42,12 @@ std::vector<double> timeOpening(TForm1 *form, const QString &path)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchWindow::preferOffscreen();
     QApplication app(argc, argv);
-    AppFonts::registerWindowFont();
-    QApplication::setFont(AppFonts::windowFont());
+    BenchWindow::useWindowFont();
     QTemporaryDir folder;
 
-    auto *form = new TForm1;
-    form->show();
-    QApplication::setActiveWindow(form);
-    if (!QTest::qWaitForWindowActive(form))
-        std::fprintf(stderr, "bench: the window did not become active\n");
+    TForm1 *form = BenchWindow::showActive();
 
     const QString large = folder.filePath(QStringLiteral("grande.m3u"));
     const QString small = folder.filePath(QStringLiteral("petite.m3u"));
@@ -69,10 +63,6 @@ int main(int argc, char *argv[])
     Stats::printSeries("open_10000_ms", smallMs);
     // Cost per line at 100,000 over the cost per line at 10,000.
     Stats::print("open_ratio", Stats::median(largeMs) / (10.0 * Stats::median(smallMs)));
-    form->fileHost().confirm = [](const QString &, FileCommands::Buttons) {
-        return FileCommands::Answer::Non;
-    };
-    form->close();
-    QApplication::processEvents();
+    BenchWindow::close(form);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "Beep.h"
 #include "CommandLine.h"
 #include "ErrorBox.h"
+#include "FileBytes.h"
 #include "FormParts.h"
 #include "MainWindow.h"
 #include "NextModal.h"
@@ -26,18 +27,8 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using FileBytes::readAll;
+using FileBytes::writeRaw;
 
 QByteArray numberedLines(int count)
 {

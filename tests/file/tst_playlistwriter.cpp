@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "FileBytes.h"
 #include "PlaylistWriter.h"
 
 #include <QDir>
@@ -14,18 +15,8 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using FileBytes::readAll;
+using FileBytes::writeRaw;
 
 mode_t modeOf(const QString &path)
 {
